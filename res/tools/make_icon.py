@@ -12,6 +12,8 @@ import os
 import struct
 import sys
 
+from drawing import edge_distances, lerp_colour
+
 TRANSPARENT = (0, 0, 0, 0)
 NAVY = (24, 44, 104, 255)
 BROWN = (122, 66, 16, 255)
@@ -63,17 +65,6 @@ PALETTE_16 = {
 
 # ---- geometry -------------------------------------------------------------
 
-def edge_distances(polygon, x, y):
-    """Signed distance from (x, y) to each edge line; all positive means inside
-    a clockwise convex polygon (y grows downward)."""
-    result = []
-    for (x0, y0), (x1, y1) in zip(polygon, polygon[1:] + polygon[:1]):
-        dx, dy = x1 - x0, y1 - y0
-        length = math.hypot(dx, dy)
-        result.append(((y - y0) * dx - (x - x0) * dy) / length)
-    return result
-
-
 def hole_distance(x, y):
     return math.hypot(x - HOLE_CENTRE[0], y - HOLE_CENTRE[1])
 
@@ -113,7 +104,7 @@ def inside_note(x, y):
 
 def gold_at(y):
     t = min(max((y - 5) / 22, 0), 1)
-    return tuple(round(a + t * (b - a)) for a, b in zip(GOLD_TOP, GOLD_BOTTOM)) + (255,)
+    return lerp_colour(GOLD_TOP, GOLD_BOTTOM, t) + (255,)
 
 
 def colour_at(x, y):
