@@ -1,6 +1,6 @@
-/* config.h for id3lib 3.8.3 built for Windows: stands in for the one its configure script
-   would generate, which cannot run under the cross compiler. Only the macros the library
-   sources test are set. */
+/* config.h for id3lib 3.8.3, built for Windows by the program's build and natively on Linux by
+   the fuzz build (tests/fuzz/): stands in for the one its configure script would generate, which
+   cannot run under the cross compiler. Only the macros the library sources test are set. */
 #ifndef CORVELLA_ID3LIB_CONFIG_H
 #define CORVELLA_ID3LIB_CONFIG_H
 
@@ -14,6 +14,11 @@
 #define _ID3LIB_BINARY_AGE 0
 
 #define HAVE_BITSET 1
+
+/* The native build needs <unistd.h> for truncate(); Windows has its own in tag_file.cpp. */
+#if !defined(_WIN32)
+#define HAVE_UNISTD_H 1
+#endif
 
 /* HAVE_MKSTEMP stays undefined, even as 0: the sources test it with "#if !defined", so any
    definition selects the POSIX way of rewriting a file, which fails on Windows.
