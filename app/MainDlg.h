@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the file list, the six tag fields and everything the program holds at run time.
 #include "filelist/FileListCtrl.h"
+#include "tags/TagEdit.h"
 #include "winlib/Dialog.h"
 #include <id3/tag.h>
 
@@ -20,6 +21,8 @@ public:
     CString m_strYear;
     CString m_strComment;
     HICON m_hIcon;
+    // The fields as loaded from the current file or last saved into it: Save writes what differs.
+    ShownTag m_loadedTag;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -58,8 +61,8 @@ private:
     void SetUpFileListColumn();
 
     // Tag editing helpers (tags/)
-    void SelectGenreOf(const ID3_Tag& tag);
+    void SelectGenreOf(const ShownTag& tag);
     // Takes all five fields from the controls, showing the length message once for the first that is too long.
     void TakeTagFieldsFromControls();
-    void RemoveFramesOfEmptyFields();
+    TagEdit EditSinceLoad(unsigned short genreEntry) const;
 };

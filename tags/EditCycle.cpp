@@ -1,5 +1,4 @@
 #include "app/MainDlg.h"
-#include <id3/misc_support.h>
 
 namespace {
 
@@ -11,13 +10,6 @@ bool ListHoldsFile(const CListCtrl& list, const char* path)
         if (list.GetItemText(row, 0) == path)
             return true;
     return false;
-}
-
-// A box without a selection shows a genre past "None": the tag keeps it rather than get the error value.
-unsigned short GenreToSave(const CComboBox& genreCombo, const ID3_Tag& tag)
-{
-    int entry = genreCombo.GetCurSel();
-    return static_cast<unsigned short>(entry == CB_ERR ? ID3_GetGenreNum(&tag) : entry);
 }
 
 } // namespace
@@ -47,11 +39,11 @@ void CMainDlg::OnSaveFile()
     if (!ListHoldsFile(m_fileList, m_tag.GetFileName()))
         return;
     TakeTagFieldsFromControls();
-    WriteTagFields(GenreToSave(m_genreCombo, m_tag));
+    WriteTagFields(static_cast<unsigned short>(m_genreCombo.GetCurSel()));
 }
 
 void CMainDlg::OnUndo()
 {
     UpdateData(FALSE);
-    SelectGenreOf(m_tag);
+    SelectGenreOf(m_loadedTag);
 }

@@ -1,11 +1,5 @@
 #include "tags/GenreList.h"
 #include "app/MainDlg.h"
-#include <id3/misc_support.h>
-
-namespace {
-// What id3lib reports for a tag without a genre.
-const int kNoGenre = 255;
-}
 
 // Fixed texts: the ID3v1 names without spaces and punctuation, "&" written as "n".
 const char* const kGenreEntries[kGenreEntryCount] = {
@@ -22,7 +16,12 @@ const char* const kGenreEntries[kGenreEntryCount] = {
 
 int GenreToIndex(int number)
 {
-    return number == kNoGenre ? kGenreEntryCount - 1 : number;
+    return number == kNoGenre ? kGenreNone : number;
+}
+
+int GenreNumberOfEntry(int entry)
+{
+    return entry == kGenreNone ? kNoGenre : entry;
 }
 
 void CMainDlg::FillGenreCombo()
@@ -33,8 +32,8 @@ void CMainDlg::FillGenreCombo()
 
 // A number past the entries selects none; not every list box clears its selection when asked for
 // an entry it does not have, so that is asked for directly.
-void CMainDlg::SelectGenreOf(const ID3_Tag& tag)
+void CMainDlg::SelectGenreOf(const ShownTag& tag)
 {
-    int entry = GenreToIndex(static_cast<int>(ID3_GetGenreNum(&tag)));
+    int entry = GenreToIndex(tag.genre);
     m_genreCombo.SetCurSel(entry < kGenreEntryCount ? entry : -1);
 }

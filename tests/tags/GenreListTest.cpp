@@ -32,17 +32,17 @@ TEST(GenreToIndex, NoGenreShowsNoneAndEveryOtherNumberItsOwnEntry)
 }
 
 // Save writes the shown entry's number; a number past "None" selects nothing and is kept as it was.
-TEST_F(GenreList, ShowsTheTagsGenreAndSaveWritesItBack)
+// Other programs store the genre as a number in brackets, a bare number or a name; an unchanged
+// save leaves it as it is, whatever the box shows.
+TEST_F(GenreList, ShowsTheTagsGenreAndAnUnchangedSaveKeepsIt)
 {
     const struct {
         const char* contentType;  // nullptr: no genre frame
         const char* shown;
-        int written;
     } cases[] = {
-        {"(17)", "Rock", 17},
-        {"(80)", "None", 80},
-        {"(120)", "", 120},
-        {nullptr, "None", 80},
+        {"(17)", "Rock"}, {"17", "Rock"}, {"(17)Rock", "Rock"}, {"Rock", "Rock"}, {"Hip-Hop", "HipHop"},
+        {"R&B", "RnB"}, {"Rock & Roll", "RocknRoll"}, {"(80)", "None"}, {"(120)", ""}, {"Indie Folk", ""},
+        {nullptr, "None"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.contentType ? c.contentType : "no genre");
@@ -51,16 +51,33 @@ TEST_F(GenreList, ShowsTheTagsGenreAndSaveWritesItBack)
             frames.push_back(id3reader::TextFrame("TCON", c.contentType));
         const int row = dlg_.m_fileList.GetItemCount();
         const std::string path = AddTaggedFile("genre" + std::to_string(row) + ".mp3", id3reader::V2TagOf(frames));
+        const fixture::Bytes before = fixture::ReadFile(path);
         SelectRow(row);
         EXPECT_EQ(GenreShown(), c.shown);
 
         Command(ID_FILE_SAVE);
 
+        EXPECT_EQ(fixture::ReadFile(path), before);
+    }
+}
+
+// A picked genre is written as its number; "None" removes the genre, never writing a number that
+// other programs show as a genre.
+TEST_F(GenreList, APickedGenreIsWrittenAndNoneRemovesIt)
+{
+    const std::string path = AddTaggedFile("genre.mp3", id3reader::V2TagOf({id3reader::TextFrame("TCON", "Rock")}));
+    for (int entry : {52, kGenreNone}) {
+        SCOPED_TRACE(entry);
+        SelectRow(0);
+        dlg_.m_genreCombo.SetCurSel(entry);
+        Command(ID_FILE_SAVE);
+
         const fixture::Bytes file = fixture::ReadFile(path);
-        EXPECT_EQ(id3reader::ReadV2(file).Text("TCON"), "(" + std::to_string(c.written) + ")");
-        EXPECT_EQ(id3reader::ReadV1(file).genre, c.written);
-        ClickRow(row);
-        EXPECT_EQ(GenreShown(), c.shown);
+        EXPECT_EQ(id3reader::ReadV2(file).Count("TCON"), entry == kGenreNone ? 0 : 1);
+        EXPECT_EQ(id3reader::ReadV2(file).Text("TCON"), entry == kGenreNone ? "" : "(52)");
+        EXPECT_EQ(id3reader::ReadV1(file).genre, entry == kGenreNone ? 255 : 52);
+        ClickRow(0);
+        EXPECT_EQ(dlg_.m_genreCombo.GetCurSel(), entry);
     }
 }
 

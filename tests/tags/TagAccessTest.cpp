@@ -104,29 +104,40 @@ TEST_F(TagAccess, AFieldEmptiedBeforeSaveIsEmptiedInBothTags)
     EXPECT_EQ(FieldText(IDC_COMMENT), "");
 }
 
-TEST_F(TagAccess, AFileWithOnlyAnId3v1TagShowsNothingAndGetsBothTagsOnSave)
+// Saving the empty fields of a file without an ID3v2 tag would wipe its ID3v1 values, so they are shown.
+TEST_F(TagAccess, AFileWithOnlyAnId3v1TagShowsItAndGetsBothTagsOnSave)
 {
     const std::string path = AddTaggedFile("v1.mp3", {}, V1TagOf("V1 title", "V1 artist", "", "1980", "", 17));
+    const fixture::Bytes before = fixture::ReadFile(path);
     SelectRow(0);
-    EXPECT_EQ(Shown(), kNothingShown);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"V1 title", "V1 artist", "", "1980", "Rock", ""}));
+    Command(ID_FILE_SAVE);
+    EXPECT_EQ(fixture::ReadFile(path), before);
 
     Type(IDC_TITLE, "Typed");
     Command(ID_FILE_SAVE);
 
     const fixture::Bytes file = fixture::ReadFile(path);
-    EXPECT_EQ(ReadV2(file).Text("TIT2"), "Typed");
-    EXPECT_EQ(ReadV2(file).Text("TPE1"), "");
+    const V2Tag v2 = ReadV2(file);
+    EXPECT_EQ(v2.Text("TIT2"), "Typed");
+    EXPECT_EQ(v2.Text("TPE1"), "V1 artist");
+    EXPECT_EQ(v2.Text("TYER"), "1980");
+    EXPECT_EQ(v2.Text("TCON"), "(17)");
+    EXPECT_EQ(v2.Count("TALB"), 0);
     const V1Tag v1 = ReadV1(file);
     EXPECT_EQ(v1.title, "Typed");
-    EXPECT_EQ(v1.artist, "");
-    EXPECT_EQ(v1.genre, 80);
+    EXPECT_EQ(v1.artist, "V1 artist");
+    EXPECT_EQ(v1.genre, 17);
     // The old ID3v1 tag was replaced, not kept before the new one.
     EXPECT_EQ(BetweenTags(file), Audio());
 }
 
-TEST_F(TagAccess, OfTwoCommentFramesTheLaterIsShown)
+// Comments with a description belong to other programs (normalisation data, notes); the field is the
+// comment without one, and of several such the later.
+TEST_F(TagAccess, TheCommentShownIsTheLastWithoutADescription)
 {
-    AddTaggedFile("comments.mp3", V2TagOf({CommentFrame("", "First"), CommentFrame("more", "Second")}));
+    AddTaggedFile("comments.mp3", V2TagOf({CommentFrame("", "First"), CommentFrame("", "Second"),
+                                            CommentFrame("iTunNORM", " 00000A2B 00000B3C")}));
     SelectRow(0);
     EXPECT_EQ(FieldText(IDC_COMMENT), "Second");
 }

@@ -1,0 +1,55 @@
+#pragma once
+// Our own reading of a file's tags, byte for byte: where the ID3v2 tag ends and the audio begins,
+// the frames of that tag as they are stored, and the ID3v1 tag at the end. Saving keeps every frame
+// the user did not change exactly as read here.
+#include <windows.h>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<unsigned char>;
+
+struct RawFrame {
+    std::string id;      // "TIT2"; "TT2" in an ID3v2.2 tag
+    unsigned flags = 0;  // the two flag bytes of ID3v2.3 and v2.4; ID3v2.2 has none
+    Bytes stored;        // header and body as stored (the tag's unsynchronisation undone)
+    Bytes content;       // the body with frame-level unsynchronisation and data length undone
+    bool readable = true;  // false for a compressed or encrypted frame
+};
+
+struct TagLayout {
+    int version = 0;        // major version of the ID3v2 tag (2, 3 or 4); 0 when the file has none
+    uint64_t tagSize = 0;   // bytes from the start of the file to the audio: header, frames, padding
+    std::vector<RawFrame> frames;
+    uint64_t fileSize = 0;
+    bool hasV1 = false;     // the file ends in a 128-byte ID3v1 tag
+    Bytes v1;
+    // Why a save could not keep this tag whole, in plain words; empty when it can.
+    std::string unkeepable;
+
+    uint64_t AudioEnd() const { return fileSize - (hasV1 ? v1.size() : 0); }
+};
+
+const size_t kV2HeaderSize = 10;
+const size_t kV1Size = 128;
+
+// The size the tag header declares, header included, or 0 when the bytes do not start an ID3v2 tag.
+uint64_t DeclaredTagSize(const unsigned char* header, size_t length);
+
+// `head` holds the file's first bytes, at least the declared tag where the file has it; `tail` its
+// last kV1Size bytes (or fewer for a short file).
+TagLayout ParseTagLayout(const Bytes& head, uint64_t fileSize, const Bytes& tail);
+
+// Reads the tag region and the last bytes of an open file; never more than the file holds.
+bool ReadTagLayout(HANDLE file, TagLayout& layout);
+
+// A frame's header and body in the given tag version (2 or 3), with no flags.
+Bytes StoredFrame(int version, const std::string& id, const Bytes& body);
+
+// A whole ID3v2 tag of the given version with these frames, padded with zeros to `size` bytes when
+// that is more than they need.
+Bytes AssembleTag(int version, const std::vector<Bytes>& storedFrames, size_t size);
+
+// Exact-size reads and writes at a file offset, false on any shortfall.
+bool ReadAt(HANDLE file, uint64_t offset, unsigned char* buffer, size_t length);
+bool WriteAt(HANDLE file, uint64_t offset, const unsigned char* data, size_t length);

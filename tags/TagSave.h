@@ -1,0 +1,21 @@
+#pragma once
+// Saving a tag edit into a file. Whatever happens half-way (a full disk, a failing write, the
+// program killed, the power lost after the save reported success), the file at the path is either
+// the old one byte for byte or the complete new one, and no other file is left in its folder.
+#include "tags/TagEdit.h"
+#include <string>
+
+struct SaveOutcome {
+    enum Kind { Saved, Refused, Failed } kind = Failed;
+    std::string refusal;  // for Refused: why, in plain words
+    ShownTag result;      // for Saved: what the file now shows
+};
+
+// How a grown file takes the old one's place. A hard link of a copy that the system deletes at
+// its last close leaves nothing behind whenever the program stops; file systems without hard
+// links (FAT) get a copy renamed over the old file.
+enum class ReplaceMethod { HardLinkOrRename, Rename };
+
+// `shown` is what was loaded from the file; the edit holds only what the user changed since.
+SaveOutcome SaveTagEdit(const std::string& path, const ShownTag& shown, const TagEdit& edit,
+                        ReplaceMethod method = ReplaceMethod::HardLinkOrRename);
