@@ -101,7 +101,7 @@ def main():
     xing = b"Xing" + struct.pack(">I", 0x0F) + struct.pack(">II", 1000, 417000) + bytes(range(100)) \
         + struct.pack(">I", 57)
     write("v23-xing.mp3", tag(3, [frame23("TIT2", text("Xing"))])
-          + b"\xff\xfb\x90\x64" + side_info + xing + b"\x00" * 200)
+          + b"\xff\xfb\x90\x64" + side_info + xing + b"\x00" * 500)
     # ID3v2.2 compressed meta frame (CDM) holding a zlib-compressed frame.
     inner = frame22("TT2", text("Inside CDM"))
     cdm = b"z" + struct.pack(">I", len(inner)) + zlib.compress(inner)
