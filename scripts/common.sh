@@ -49,7 +49,21 @@ prepare_wine() {
   wineserver -w
 }
 
+# A tiny disk for the tests of a save on a full disk; only root may mount one, and the tests skip
+# that case without it.
+mount_full_disk() {
+  [ "$(id -u)" -eq 0 ] || return 0
+  FULL_DISK=$(mktemp -d /tmp/corvella-full-disk.XXXXXX)
+  if mount -t tmpfs -o size=256k tmpfs "$FULL_DISK" 2>/dev/null; then
+    export CORVELLA_FULL_DISK="$FULL_DISK"
+  else
+    rmdir "$FULL_DISK"
+    FULL_DISK=
+  fi
+}
+
 stop_wine_and_display() {
+  if [ -n "${FULL_DISK:-}" ]; then umount "$FULL_DISK" 2>/dev/null && rmdir "$FULL_DISK"; fi
   wineserver -k 2>/dev/null || true
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
 }

@@ -8,4 +8,5 @@ build_all
 start_virtual_display
 trap stop_wine_and_display EXIT
 prepare_wine N
+mount_full_disk
 ctest --test-dir "$BUILD/x64" --output-on-failure --timeout 600 "$@"

@@ -14,21 +14,6 @@ const TagField kTagFields[kTagFieldCount] = {
 
 namespace {
 
-// Read by our own reader: id3lib's text access converts frames in memory and loses every
-// character above 0x7F of a UTF-16 text, and it reads no frame of an ID3v2.4 tag.
-ShownTag ReadShownTagOfFile(const char* path)
-{
-    TagLayout layout;
-    HANDLE file = path ? ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr)
-                       : INVALID_HANDLE_VALUE;
-    if (file == INVALID_HANDLE_VALUE)
-        return ShownTag{};
-    bool read = ReadTagLayout(file, layout);
-    ::CloseHandle(file);
-    return read ? ReadShownTag(layout) : ShownTag{};
-}
-
 void ReportTagNotSaved(const char* path)
 {
     CString message = CString("The tag was not saved to the file ") + path + ".";
@@ -54,7 +39,7 @@ void CMainDlg::LinkCurrentFile(LPCSTR path)
 void CMainDlg::LoadTagFields(ID3_Tag& tag)
 {
     ClearFieldsShowingNone();
-    m_loadedTag = ReadShownTagOfFile(tag.GetFileName());
+    m_loadedTag = tag.GetFileName() ? ReadShownTagOfFile(tag.GetFileName()) : ShownTag{};
     SelectGenreOf(m_loadedTag);
     for (size_t field = 0; field < kTagFieldCount; ++field)
         this->*kTagFields[field].text = m_loadedTag.texts[field];

@@ -216,6 +216,20 @@ ShownTag ReadShownTag(const TagLayout& layout)
     return shown;
 }
 
+// Read by our own reader: id3lib's text access converts frames in memory and loses every
+// character above 0x7F of a UTF-16 text, and it reads no frame of an ID3v2.4 tag.
+ShownTag ReadShownTagOfFile(const char* path)
+{
+    HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return ShownTag{};
+    TagLayout layout;
+    bool read = ReadTagLayout(file, layout);
+    ::CloseHandle(file);
+    return read ? ReadShownTag(layout) : ShownTag{};
+}
+
 SavePlan PlanSave(const TagLayout& layout, const ShownTag& shown, const TagEdit& userEdit)
 {
     SavePlan plan;

@@ -19,6 +19,8 @@ struct ShownTag {
 
 // The ID3v2 tag's fields; a file without one shows its ID3v1 tag.
 ShownTag ReadShownTag(const TagLayout& layout);
+// The same for a file; one that cannot be read shows nothing.
+ShownTag ReadShownTagOfFile(const char* path);
 
 // What the user changed: the new texts, and the genre entry picked (kGenreNone removes the genre).
 struct TagEdit {

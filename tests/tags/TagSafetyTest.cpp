@@ -1,0 +1,255 @@
+// Files the save must never harm: malformed tags, tags it cannot keep whole, and failures of the
+// disk and the file system half-way through a save.
+#include "res/resource.h"
+#include "support/Id3Reader.h"
+#include "support/Ui.h"
+#include "tags/TagDialogTest.h"
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+using namespace id3reader;
+using fixture::Bytes;
+namespace fs = std::filesystem;
+
+class TagSafety : public TagDialogTest {
+protected:
+    // Loads the row, saves without a change, then saves a new title; returns the boxes of that save.
+    std::vector<ui::MessageBoxSeen> LoadAndSaveATitle(int row, const std::string& title)
+    {
+        SelectRow(row);
+        const std::string path = dlg_.m_fileList.GetItemText(row, 0).Str();
+        const Bytes before = fixture::ReadFile(path);
+        Command(ID_FILE_SAVE);
+        EXPECT_EQ(fixture::ReadFile(path), before) << "an unchanged save wrote into the file";
+        Type(IDC_TITLE, title.c_str());
+        ui::MessageBoxAnswerer boxes;
+        Command(ID_FILE_SAVE);
+        return boxes.Seen();
+    }
+
+};
+
+size_t DeclaredV2End(const Bytes& file)
+{
+    if (file.size() < 10 || file[0] != 'I' || file[1] != 'D' || file[2] != '3')
+        return 0;
+    return 10 + (size_t(file[6]) << 21 | size_t(file[7]) << 14 | size_t(file[8]) << 7 | file[9]);
+}
+
+// Saved means saved whole: the new title in the ID3v1 tag and every audio byte where it was.
+void ExpectSavedWithTitle(const Bytes& before, const Bytes& after, size_t oldAudioBegin, const std::string& title)
+{
+    EXPECT_EQ(ReadV1(after).title, title);
+    const size_t oldAudioEnd = before.size() - (ReadV1(before).present ? 128 : 0);
+    const Bytes audio(before.begin() + oldAudioBegin, before.begin() + oldAudioEnd);
+    const size_t newAudioBegin = DeclaredV2End(after);
+    ASSERT_EQ(after.size(), newAudioBegin + audio.size() + 128);
+    EXPECT_TRUE(std::equal(audio.begin(), audio.end(), after.begin() + newAudioBegin));
+}
+
+fixture::Bytes Synchsafe(size_t value)
+{
+    return {static_cast<unsigned char>(value >> 21 & 0x7F), static_cast<unsigned char>(value >> 14 & 0x7F),
+            static_cast<unsigned char>(value >> 7 & 0x7F), static_cast<unsigned char>(value & 0x7F)};
+}
+
+Bytes TagHeader(size_t declared)
+{
+    Bytes header{'I', 'D', '3', 3, 0, 0};
+    for (unsigned char b : Synchsafe(declared))
+        header.push_back(b);
+    return header;
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// Regression files of the tag library and tags our own reader must not rewrite: the dialog loads
+// each and saves it; the program stays up, and the file is either correctly saved or, with a box
+// naming it, left byte for byte as it was.
+TEST_F(TagSafety, MalformedTagsAreShownAndEitherSavedWholeOrLeftAlone)
+{
+    const Bytes title = TextFrame("TIT2", "Kept");
+    const Bytes audio = fixture::Mp3Frames(kAudioFrames);
+    std::vector<std::pair<std::string, Bytes>> files = {
+        {"tag-longer-than-file.mp3", Concat({TagHeader(1 << 20), title})},
+        {"frame-past-its-tag.mp3", Concat({TagHeader(20), Bytes{'T', 'I', 'T', '2', 0, 0, 0, 90, 0, 0, 0, 'x'}, Bytes(8, 0), audio})},
+        {"tag-runs-into-audio.mp3", Concat({TagHeader(title.size() + 417), title, audio})},
+        {"garbage-after-id3.mp3", Concat({Bytes{'I', 'D', '3', 0xFF, 0xFF, 0xFF, 0x80, 0x80, 0x80, 0x80}, audio})},
+        {"v24-tag.mp3", Concat({Bytes{'I', 'D', '3', 4, 0, 0, 0, 0, 0, 15, 'T', 'I', 'T', '2', 0, 0, 0, 5, 0, 0, 3, 'a', 'b', 'c', 'd'}, audio})},
+    };
+    for (const auto& entry : fs::directory_iterator(CORVELLA_MALFORMED_FIXTURES))
+        if (entry.path().extension() == ".mp3")
+            files.emplace_back(entry.path().filename().string(), fixture::ReadFile(entry.path().string()));
+
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        const std::string path = dir_.File(name);
+        fixture::WriteFile(path, bytes);
+        AddRow(path);
+        const auto boxes = LoadAndSaveATitle(dlg_.m_fileList.GetItemCount() - 1, "Fixed title");
+
+        const Bytes after = fixture::ReadFile(path);
+        if (boxes.empty()) {
+            const size_t declared = DeclaredV2End(bytes);
+            ExpectSavedWithTitle(bytes, after, declared <= bytes.size() ? declared : 0, "Fixed title");
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].text.find(path), std::string::npos) << boxes[0].text;
+            EXPECT_EQ(after, bytes);
+        }
+        // Nothing but the files themselves may be left in the folder.
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_.File("")), {}), dlg_.m_fileList.GetItemCount());
+    }
+}
+
+std::string CopyPathOf(const std::string& path)
+{
+    return path + "." + std::to_string(::GetCurrentProcessId()) + ".corvella-save";
+}
+
+void FillDisk(const fs::path& folder)
+{
+    fixture::WriteFile((folder / "filler").string(), Bytes(static_cast<size_t>(fs::space(folder).available), 0));
+}
+
+// A full disk, a copy that cannot be made, a folder that vanished: the save says so, and the file,
+// where it still exists, is byte for byte as it was, with nothing new beside it. A title that fits
+// the tag's room is written in place; a longer one makes the tag grow, through a copy.
+TEST_F(TagSafety, FaultsDuringASaveAreReportedAndLeaveTheFileAsItWas)
+{
+    const char* fullDisk = std::getenv("CORVELLA_FULL_DISK");  // a small disk the test script mounts
+    const struct Fault {
+        const char* name;
+        bool inPlaceToo;
+        std::function<fs::path(int row)> folderOf;
+        std::function<void(const fs::path& file)> strike;
+    } faults[] = {
+        {"a copy cannot be made beside the file", false, [&](int row) { return fs::path(dir_.File("copy" + std::to_string(row))); },
+         [](const fs::path& file) { fs::create_directory(CopyPathOf(file.string())); }},
+        {"the file's folder vanished", true, [&](int row) { return fs::path(dir_.File("gone" + std::to_string(row))); },
+         [](const fs::path& file) { fs::remove_all(file.parent_path()); }},
+        {"the disk is full", true, [&](int row) { return fs::path(std::string("Z:") + fullDisk) / std::to_string(row); },
+         [](const fs::path& file) { FillDisk(file.parent_path()); }},
+    };
+    // A whole number of disk blocks, so that even the ID3v1 tag appended in place needs a new one.
+    Bytes original = Concat({FullTag("Fault"), Audio()});
+    original.resize((original.size() / 4096 + 1) * 4096);
+    for (const Fault& fault : faults) {
+        if (fault.name == std::string("the disk is full") && !fullDisk) {
+            std::printf("[ SKIPPED  ] %s: no small disk mounted (CORVELLA_FULL_DISK)\n", fault.name);
+            continue;
+        }
+        for (const std::string title : {"Short", "A title that outgrows the room"}) {
+            if (title == "Short" && !fault.inPlaceToo)
+                continue;
+            SCOPED_TRACE(std::string(fault.name) + ", title " + title);
+            const int row = dlg_.m_fileList.GetItemCount();
+            const fs::path file = fault.folderOf(row) / "song.mp3";
+            fs::remove_all(file.parent_path());
+            fs::create_directories(file.parent_path());
+            fixture::WriteFile(file.string(), original);
+            AddRow(file.string());
+            SelectRow(row);
+            fault.strike(file);
+            Type(IDC_TITLE, title.c_str());
+            ui::MessageBoxAnswerer boxes;
+            Command(ID_FILE_SAVE);
+
+            ASSERT_EQ(boxes.Seen().size(), 1u);
+            EXPECT_NE(boxes.Seen()[0].text.find("was not saved"), std::string::npos) << boxes.Seen()[0].text;
+            if (!fs::exists(file.parent_path()))
+                continue;
+            EXPECT_EQ(fixture::ReadFile(file.string()), original);
+            // Beside the file only what the fault itself put there.
+            for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+                const std::string name = entry.path().filename().string();
+                EXPECT_TRUE(name == "song.mp3" || name == "filler" || entry.is_directory()) << name;
+            }
+            fs::remove_all(file.parent_path());
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+struct Victim {
+    PROCESS_INFORMATION process{};
+    double secondsToStart = 0;
+};
+
+// Starts the save of `file` in a process of its own and returns once the save is about to begin.
+Victim StartVictim(const fs::path& file)
+{
+    char self[MAX_PATH];
+    ::GetModuleFileNameA(nullptr, self, MAX_PATH);
+    const std::string event = "CorvellaSaveStarting" + std::to_string(::GetCurrentProcessId());
+    HANDLE starting = ::CreateEventA(nullptr, TRUE, FALSE, event.c_str());
+    std::string command = "\"" + (fs::path(self).parent_path() / "save_victim.exe").string() + "\" \"" + file.string() +
+                          "\" " + event;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    Victim victim;
+    EXPECT_TRUE(::CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                 &victim.process));
+    EXPECT_EQ(::WaitForSingleObject(starting, 30000), WAIT_OBJECT_0);
+    ::CloseHandle(starting);
+    return victim;
+}
+
+void EndVictim(Victim& victim, bool kill)
+{
+    if (kill)
+        ::TerminateProcess(victim.process.hProcess, 9);
+    ::WaitForSingleObject(victim.process.hProcess, INFINITE);
+    ::CloseHandle(victim.process.hProcess);
+    ::CloseHandle(victim.process.hThread);
+}
+
+// The save is killed at evenly spread moments of its run, from its start to its end: each time the
+// file at the path is the old one or the complete new one, and nothing else is in the folder.
+TEST_F(TagSafety, AKilledGrowingSaveLeavesTheOldFileOrTheNewOneAndNothingElse)
+{
+    const fs::path file = fs::path(dir_.File("kill")) / "large.mp3";
+    fs::create_directories(file.parent_path());
+    Bytes original = Concat({FullTag("Kill"), Audio()});
+    original.resize(32 << 20);  // silence after the frames: the copy takes its time
+    fixture::WriteFile(file.string(), original);
+
+    Victim complete = StartVictim(file);
+    const DWORD started = ::GetTickCount();
+    EndVictim(complete, false);
+    const DWORD saveMilliseconds = std::max<DWORD>(::GetTickCount() - started, 1);
+    const Bytes saved = fixture::ReadFile(file.string());
+    ASSERT_NE(saved, original);
+    ASSERT_EQ(ReadV2(saved).Text("TIT2"), "A title that outgrows the room");
+
+    const int kKills = 24;
+    int old = 0, complete_new = 0, damaged = 0, strays = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        fixture::WriteFile(file.string(), original);
+        Victim victim = StartVictim(file);
+        ::Sleep(saveMilliseconds * kill / kKills);
+        EndVictim(victim, true);
+        const Bytes now = fs::exists(file) ? fixture::ReadFile(file.string()) : Bytes{};
+        now == original ? ++old : now == saved ? ++complete_new : ++damaged;
+        strays += static_cast<int>(std::distance(fs::directory_iterator(file.parent_path()), {})) - 1;
+    }
+    std::printf("killed a %u ms save %d times: old file %d, new file %d, damaged or missing %d, stray files %d\n",
+                static_cast<unsigned>(saveMilliseconds), kKills, old, complete_new, damaged, strays);
+    EXPECT_EQ(damaged, 0);
+    EXPECT_EQ(strays, 0);
+}
+
+} // namespace
