@@ -142,13 +142,16 @@ bool ParseComment(const Bytes& body, CommentText& comment)
     return true;
 }
 
+// A character the code page lacks shows as its default character, not as a look-alike: the user
+// must not take a stand-in for what the file holds.
 std::string ToAnsi(const std::wstring& text)
 {
     if (text.empty())
         return {};
-    int length = ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    const int size = static_cast<int>(text.size());
+    int length = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, nullptr, 0, nullptr, nullptr);
     std::string ansi(length, '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &ansi[0], length, nullptr, nullptr);
+    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, &ansi[0], length, nullptr, nullptr);
     return ansi;
 }
 

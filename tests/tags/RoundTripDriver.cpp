@@ -1,0 +1,86 @@
+// The dialog's half of the round trip through other programs' tags (tests/tags/roundtrip.py): for each
+// MP3 file of the folder named by CORVELLA_ROUNDTRIP_DIR, load it by selecting its row, write down
+// what the six fields show, save with no change, keep a copy, then make the edit its ".edit" file
+// asks for and save again, writing down every message box.
+#include "res/resource.h"
+#include "support/Ui.h"
+#include "tags/TagDialogTest.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using RoundTrip = TagDialogTest;
+
+std::string Utf8ToAnsi(const std::string& utf8)
+{
+    std::wstring wide(utf8.size(), L'\0');
+    wide.resize(::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide[0],
+                                      static_cast<int>(wide.size())));
+    std::string ansi(wide.size() * 2, '\0');
+    ansi.resize(::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), &ansi[0],
+                                      static_cast<int>(ansi.size()), nullptr, nullptr));
+    return ansi;
+}
+
+const std::pair<const char*, int> kEditableFields[] = {
+    {"title", IDC_TITLE}, {"artist", IDC_ARTIST}, {"album", IDC_ALBUM}, {"year", IDC_YEAR}, {"comment", IDC_COMMENT},
+};
+
+// One "field=value" line: a text field gets the value typed in, the genre the entry of that name.
+void ApplyEdit(HWND genreBox, const std::string& line, const std::function<void(int, const char*)>& type)
+{
+    const size_t equals = line.find('=');
+    const std::string field = line.substr(0, equals), value = Utf8ToAnsi(line.substr(equals + 1));
+    if (field == "genre") {
+        ::SendMessageA(genreBox, CB_SETCURSEL,
+                       ::SendMessageA(genreBox, CB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(value.c_str())), 0);
+        return;
+    }
+    for (const auto& [name, control] : kEditableFields)
+        if (field == name)
+            type(control, value.c_str());
+}
+
+TEST_F(RoundTrip, FilesOfTheFolderAreShownSavedUnchangedAndEdited)
+{
+    const char* folder = std::getenv("CORVELLA_ROUNDTRIP_DIR");
+    if (!folder)
+        GTEST_SKIP() << "run by tests/tags/roundtrip.py";
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".mp3")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+
+    for (const fs::path& file : files) {
+        const int row = dlg_.m_fileList.GetItemCount();
+        AddRow(file.string());
+        SelectRow(row);
+        std::ofstream(fs::path(file).replace_extension(".shown"), std::ios::binary) << [&] {
+            std::ostringstream shown;
+            for (const std::string& text : Shown())
+                shown << text << "\n";
+            return shown.str();
+        }();
+        ui::MessageBoxAnswerer boxes;
+        Command(ID_FILE_SAVE);
+        ::CopyFileA(file.string().c_str(), fs::path(file).replace_extension(".unchanged").string().c_str(), FALSE);
+
+        std::ifstream edits(fs::path(file).replace_extension(".edit"));
+        for (std::string line; std::getline(edits, line);)
+            ApplyEdit(dlg_.m_genreCombo.m_hWnd, line, [&](int control, const char* text) { Type(control, text); });
+        Command(ID_FILE_SAVE);
+        std::ofstream seen(fs::path(file).replace_extension(".boxes"), std::ios::binary);
+        for (const ui::MessageBoxSeen& box : boxes.Seen())
+            seen << box.caption << "|" << box.text << "\n";
+    }
+}
+
+} // namespace
