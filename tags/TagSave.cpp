@@ -77,14 +77,16 @@ uint64_t AudioLength(const SavePlan& plan)
     return plan.audioEnd - plan.audioBegin;
 }
 
-// The file holds the new head, the audio with its checksum, the new ID3v1 tag, and nothing more.
-bool HoldsNewFile(HANDLE file, const SavePlan& plan, uLong audioChecksum)
+// The file holds the new head, the new ID3v1 tag after the audio, and nothing more; given a checksum,
+// also the audio that was copied.
+bool HoldsNewFile(HANDLE file, const SavePlan& plan, const uLong* copiedAudio)
 {
     const uint64_t audioEnd = plan.head.size() + AudioLength(plan);
     uLong found = 0;
     return FileSize(file) == audioEnd + plan.v1.size() && HoldsBytes(file, 0, plan.head) &&
-           CopyRange(file, plan.head.size(), audioEnd, INVALID_HANDLE_VALUE, 0, found) && found == audioChecksum &&
-           HoldsBytes(file, audioEnd, plan.v1);
+           HoldsBytes(file, audioEnd, plan.v1) &&
+           (!copiedAudio ||
+            (CopyRange(file, plan.head.size(), audioEnd, INVALID_HANDLE_VALUE, 0, found) && found == *copiedAudio));
 }
 
 bool WriteNewTags(HANDLE file, const SavePlan& plan)
@@ -94,16 +96,14 @@ bool WriteNewTags(HANDLE file, const SavePlan& plan)
            SetFileSize(file, plan.audioEnd + plan.v1.size()) && ::FlushFileBuffers(file);
 }
 
-// The new tag fills the old one's room exactly, so the audio stays where it is. Should a write fail
-// or read back wrong, the old bytes go back.
+// The new tag fills the old one's room exactly, so the audio stays where it is, unwritten. Should a
+// write fail or read back wrong, the old bytes go back.
 bool RewriteInPlace(HANDLE file, const TagLayout& layout, const SavePlan& plan)
 {
     Bytes oldHead(plan.head.size());
-    uLong audioChecksum = 0;
-    if (!ReadAt(file, 0, oldHead.data(), oldHead.size()) ||
-        !CopyRange(file, plan.audioBegin, plan.audioEnd, INVALID_HANDLE_VALUE, 0, audioChecksum))
+    if (!ReadAt(file, 0, oldHead.data(), oldHead.size()))
         return false;
-    if (WriteNewTags(file, plan) && HoldsNewFile(file, plan, audioChecksum))
+    if (WriteNewTags(file, plan) && HoldsNewFile(file, plan, nullptr))
         return true;
     WriteAt(file, 0, oldHead.data(), oldHead.size());
     if (layout.hasV1)
@@ -140,6 +140,7 @@ bool TakeOverFileInfo(HANDLE original, HANDLE copy)
     return ::SetFileInformationByHandle(copy, FileBasicInfo, &info, sizeof info);
 }
 
+// Written, flushed to the disk and read back whole before it may take the old file's place.
 bool WriteCopy(HANDLE original, HANDLE copy, const SavePlan& plan)
 {
     uLong audioChecksum = 0;
@@ -147,7 +148,7 @@ bool WriteCopy(HANDLE original, HANDLE copy, const SavePlan& plan)
     return WriteAt(copy, 0, plan.head.data(), plan.head.size()) &&
            CopyRange(original, plan.audioBegin, plan.audioEnd, copy, audioAt, audioChecksum) &&
            WriteAt(copy, audioAt + AudioLength(plan), plan.v1.data(), plan.v1.size()) && ::FlushFileBuffers(copy) &&
-           HoldsNewFile(copy, plan, audioChecksum);
+           HoldsNewFile(copy, plan, &audioChecksum);
 }
 
 enum class Placed { Yes, No, LinksUnsupported };
@@ -208,22 +209,21 @@ Placed RewriteThroughRenamedCopy(FileHandle& original, const std::string& path, 
     return Placed::No;
 }
 
-bool FileAtPathHolds(const std::string& path, const SavePlan& plan, uLong audioChecksum)
+// The copy was read back whole before it took the file's place; the path must now lead to it.
+bool FileAtPathIsTheCopy(const std::string& path, const SavePlan& plan)
 {
     FileHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-    return file.IsOpen() && HoldsNewFile(file.Get(), plan, audioChecksum);
+    return file.IsOpen() && HoldsNewFile(file.Get(), plan, nullptr);
 }
 
 Placed RewriteThroughCopy(FileHandle& original, const std::string& path, const SavePlan& plan, ReplaceMethod method)
 {
-    uLong audioChecksum = 0;
-    if (!HasFreeSpace(path, plan.head.size() + AudioLength(plan) + plan.v1.size()) ||
-        !CopyRange(original.Get(), plan.audioBegin, plan.audioEnd, INVALID_HANDLE_VALUE, 0, audioChecksum))
+    if (!HasFreeSpace(path, plan.head.size() + AudioLength(plan) + plan.v1.size()))
         return Placed::No;
     Placed placed = method == ReplaceMethod::Rename ? RewriteThroughRenamedCopy(original, path, plan)
                                                     : RewriteThroughLinkedCopy(original, path, plan);
-    if (placed == Placed::Yes && !FileAtPathHolds(path, plan, audioChecksum))
+    if (placed == Placed::Yes && !FileAtPathIsTheCopy(path, plan))
         return Placed::No;
     return placed;
 }

@@ -1,8 +1,10 @@
 // Prints how long the main flows take and how much memory the program holds afterwards:
-// adding 500 files, loading a tag by selecting its row, and saving a tag.
+// adding 500 files, loading a tag by selecting its row, and saving a tag; and what a save of a
+// 10 MB file costs, in place and through a copy, against a plain copy of the file.
 #include "res/resource.h"
 #include "support/MainDialogFixture.h"
 #include "support/Ui.h"
+#include "tags/TagSave.h"
 #include <psapi.h>
 #include <chrono>
 #include <cstdio>
@@ -42,6 +44,28 @@ TEST_F(MainFlows, Figures)
     std::printf("load a tag (select):   %8.3f ms\n", load);
     std::printf("save a tag (both):     %8.3f ms\n", save);
     std::printf("working set, 500 rows: %8.1f MiB\n", WorkingSetMiB());
+}
+
+TEST_F(MainFlows, SaveFigures)
+{
+    const std::string path = dir_.File("ten.mp3"), copy = dir_.File("copy.mp3");
+    fixture::Bytes original = fixture::Mp3Frames(10 * 1024 * 1024 / 417);
+    const auto saveTitle = [&](const std::string& title) {
+        TagEdit edit;
+        edit.texts[0] = title;
+        return SaveTagEdit(path, ReadShownTagOfFile(path.c_str()), edit).kind == SaveOutcome::Saved;
+    };
+    const int kRounds = 10;
+    double growing = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        fixture::WriteFile(path, original);
+        growing += MillisecondsPer(1, [&](int) { EXPECT_TRUE(saveTitle("A title")); });
+    }
+    double fits = MillisecondsPer(kRounds, [&](int i) { EXPECT_TRUE(saveTitle("Title " + std::to_string(i))); });
+    double plainCopy = MillisecondsPer(kRounds, [&](int) { ::CopyFileA(path.c_str(), copy.c_str(), FALSE); });
+    std::printf("save, tag fits (10 MB file):  %8.3f ms\n", fits);
+    std::printf("save, tag grows (10 MB file): %8.3f ms\n", growing / kRounds);
+    std::printf("plain copy of the file:       %8.3f ms\n", plainCopy);
 }
 
 } // namespace

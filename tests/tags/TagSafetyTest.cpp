@@ -4,6 +4,7 @@
 #include "support/Id3Reader.h"
 #include "support/Ui.h"
 #include "tags/TagDialogTest.h"
+#include "tags/TagSave.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
@@ -250,6 +251,36 @@ TEST_F(TagSafety, AKilledGrowingSaveLeavesTheOldFileOrTheNewOneAndNothingElse)
                 static_cast<unsigned>(saveMilliseconds), kKills, old, complete_new, damaged, strays);
     EXPECT_EQ(damaged, 0);
     EXPECT_EQ(strays, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Both ways of putting a grown file in place (a hard link, and on file systems without links a
+// rename) leave the complete new file with the old one's attributes, and nothing beside it.
+TEST_F(TagSafety, AGrownFileTakesTheOldOnesPlaceWithItsAttributes)
+{
+    for (ReplaceMethod method : {ReplaceMethod::HardLinkOrRename, ReplaceMethod::Rename}) {
+        SCOPED_TRACE(method == ReplaceMethod::Rename ? "rename" : "hard link");
+        const fs::path file = fs::path(dir_.File(method == ReplaceMethod::Rename ? "rename" : "link")) / "song.mp3";
+        fs::create_directories(file.parent_path());
+        const Bytes original = Concat({FullTag("Old"), Audio()});
+        fixture::WriteFile(file.string(), original);
+        ::SetFileAttributesA(file.string().c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+        TagEdit edit;
+        edit.texts[0] = "A title that outgrows the room";
+
+        const SaveOutcome outcome = SaveTagEdit(file.string(), ReadShownTagOfFile(file.string().c_str()), edit, method);
+
+        ASSERT_EQ(outcome.kind, SaveOutcome::Saved);
+        const Bytes saved = fixture::ReadFile(file.string());
+        EXPECT_EQ(ReadV2(saved).Text("TIT2"), "A title that outgrows the room");
+        EXPECT_EQ(ReadV2(saved).Text("TPE1"), "Old artist");
+        EXPECT_EQ(BetweenTags(saved), Audio());
+        EXPECT_TRUE(::GetFileAttributesA(file.string().c_str()) & FILE_ATTRIBUTE_HIDDEN);
+        EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), {}), 1);
+    }
 }
 
 } // namespace
