@@ -34,19 +34,23 @@ BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
     ON_COMMAND(ID_ACTION_UNDO, OnUndo)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_FILELIST, OnItemChangedFileList)
     ON_COMMAND(ID_FILE_SAVE, OnSaveFile)
+    ON_COMMAND(ID_PLAY, OnPlay)
+    ON_COMMAND(ID_PAUSE, OnPause)
+    ON_COMMAND(ID_STOP, OnStop)
 END_MESSAGE_MAP()
 
 BOOL CMainDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     AttachMenuBar();
-    // The status bar and the toolbar are created here, the status bar first.
+    CreateStatusBar();
+    CreateToolBar();
     SetWindowIcons();
     SetUpFileListColumn();
-    // Then the status bar's hint.
+    ShowStatusHint();
     FillGenreCombo();
     m_genreCombo.SetCurSel(0);
-    // Then the playback window's handle.
+    m_hPlayerWnd = nullptr;
     return TRUE;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The main window: the file list, the six tag fields and everything the program holds at run time.
+#include "app/LabelToolBar.h"
 #include "filelist/FileListCtrl.h"
 #include "tags/TagEdit.h"
 #include "winlib/Dialog.h"
 #include <id3/tag.h>
+#include <array>
 
 class CMainDlg : public CDialog {
 public:
@@ -13,6 +15,12 @@ public:
     BOOL OnInitDialog() override;
 
     ID3_Tag m_tag;
+    CImageList m_toolHotImages;
+    CImageList m_toolImages;
+    CLabelToolBar m_toolBar;
+    CStatusBarCtrl m_statusBar;
+    // Right edges of the status bar's parts: one part across the whole bar.
+    std::array<int, 1> m_statusParts{};
     CComboBox m_genreCombo;
     CFileListCtrl m_fileList;
     CString m_strTitle;
@@ -21,6 +29,8 @@ public:
     CString m_strYear;
     CString m_strComment;
     HICON m_hIcon;
+    HWND m_hPlayerWnd = nullptr;
+    BOOL m_bPaused = FALSE;
     // The fields as loaded from the current file or last saved into it: Save writes what differs.
     ShownTag m_loadedTag;
 
@@ -42,6 +52,11 @@ protected:
     void OnSaveFile();
     void OnUndo();
 
+    // Preview playback (playback/Playback.cpp)
+    void OnPlay();
+    void OnPause();
+    void OnStop();
+
     DECLARE_MESSAGE_MAP()
 
 public:
@@ -53,12 +68,21 @@ public:
     // Genre list (tags/GenreList.cpp)
     void FillGenreCombo();
 
+    // A save needs the file to itself: the player of that file stops first.
+    void StopPlaybackOf(LPCSTR path);
+
 private:
     // Empties the five fields on screen and shows "None" as the genre.
     void ClearFieldsShowingNone();
     void AttachMenuBar();
     void SetWindowIcons();
     void SetUpFileListColumn();
+
+    // Toolbar and status bar (app/ToolAndStatusBars.cpp)
+    void CreateStatusBar();
+    void CreateToolBar();
+    void ShowStatusHint();
+    static HIMAGELIST LoadToolPictures(CImageList& pictures, UINT bitmapId);
 
     // Tag editing helpers (tags/)
     void SelectGenreOf(const ShownTag& tag);

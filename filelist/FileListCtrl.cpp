@@ -1,5 +1,6 @@
 #include "filelist/FileListCtrl.h"
 #include "res/resource.h"
+#include "winlib/DropFiles.h"
 #include <shellapi.h>
 #include <vector>
 
@@ -19,6 +20,7 @@ BEGIN_MESSAGE_MAP(CFileListCtrl, CListCtrl)
     ON_MESSAGE(WM_VSCROLL, OnScroll)
     ON_MESSAGE(WM_HSCROLL, OnScroll)
     ON_WM_LBUTTONDOWN()
+    ON_WM_DROPFILES()
     ON_WM_GETDLGCODE()
 END_MESSAGE_MAP()
 
@@ -74,10 +76,30 @@ BOOL CFileListCtrl::AcceptsMoreFiles()
 {
     if (GetItemCount() < kMaxFiles)
         return TRUE;
+    ShowFileLimitMessage();
+    return FALSE;
+}
+
+void CFileListCtrl::ShowFileLimitMessage()
+{
     AfxMessageBox("This version does not allow joining more than 500 files at once \n"
                   "Please join files in batches not exceeding 500 count.",
                   MB_OK);
-    return FALSE;
+}
+
+// All or nothing: a drop that would take the list past its limit adds none of its items.
+void CFileListCtrl::OnDropFiles(HDROP hDropInfo)
+{
+    EnsureImageList();
+    UINT count = DragQueryFileCount(hDropInfo);
+    if (count + GetItemCount() > kMaxFiles) {
+        ShowFileLimitMessage();
+    } else {
+        for (UINT item = 0; item < count; ++item)
+            AddFileRow(DragQueryPath(hDropInfo, item));
+    }
+    Default();
+    ::DragFinish(hDropInfo);
 }
 
 int CFileListCtrl::HitTestCell(CPoint point, int* pColumn) const

@@ -15,6 +15,7 @@ public:
     BOOL AddFileRow(LPCSTR path);
     // FALSE, after telling the user, once the list holds the most files it takes.
     BOOL AcceptsMoreFiles();
+    static void ShowFileLimitMessage();
     // The row under a point in client coordinates, or -1; the column through pColumn (may be NULL).
     int HitTestCell(CPoint point, int* pColumn) const;
 
@@ -42,6 +43,7 @@ protected:
     void OnContextMenu(HWND hWnd, CPoint point);
     LRESULT OnScroll(WPARAM wParam, LPARAM lParam);
     void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnDropFiles(HDROP hDropInfo);
     UINT OnGetDlgCode();
 
     DECLARE_MESSAGE_MAP()

@@ -3,8 +3,12 @@
 
 #define IDD_ABOUTBOX            100
 #define IDD_CORVELLA_DIALOG     102
+#define IDS_TOOLBAR_MESSAGE     102
 #define IDR_MAINFRAME           128
 #define IDR_MAINMENU            131
+#define IDB_TOOLBAR             132
+#define IDB_TOOLBAR_HOT         133
+#define IDR_TOOLBAR             134
 #define IDR_FILELIST_POPUP      136
 
 #define IDC_FILELIST            1000
@@ -15,6 +19,7 @@
 #define IDC_COMMENT             1007
 #define IDC_ALBUM               1008
 #define IDC_YEAR                1009
+#define IDC_STATUSBAR           10350
 
 #define ID_FILE_NEWLIST         32771
 #define ID_FILE_ADD             32772

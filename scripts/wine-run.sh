@@ -6,4 +6,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 export WINEPREFIX="${WINEPREFIX:-$here/../build/wineprefix}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# Tests play sound: it goes to ALSA's null device through this configuration alone.
+export ALSA_CONFIG_PATH="$here/alsa-silent.conf"
 exec wine "$@"

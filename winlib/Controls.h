@@ -82,3 +82,19 @@ class CEdit : public CWnd {
 public:
     void LimitText(int nChars) { SendMessage(EM_LIMITTEXT, nChars); }
 };
+
+class CStatusBarCtrl : public CWnd {
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+    {
+        return CWnd::Create(STATUSCLASSNAMEA, dwStyle, rect, pParentWnd, nID);
+    }
+    BOOL SetParts(int nParts, const int* pWidths)
+    {
+        return static_cast<BOOL>(SendMessage(SB_SETPARTS, nParts, reinterpret_cast<LPARAM>(pWidths)));
+    }
+    BOOL SetText(LPCSTR lpszText, int nPane, int nType)
+    {
+        return static_cast<BOOL>(SendMessage(SB_SETTEXTA, nPane | nType, reinterpret_cast<LPARAM>(lpszText)));
+    }
+};

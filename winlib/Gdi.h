@@ -1,14 +1,101 @@
 #pragma once
-// Device contexts, image lists and menus, each released by its wrapper's destructor.
+// Device contexts, image lists, bitmaps, menus and the wait cursor, each released by its wrapper's destructor.
 #include "winlib/WinApp.h"
 #include <commctrl.h>
 
+// A device context handle with the drawing operations the program uses. A DC made by
+// CreateCompatibleDC is deleted with the object; an attached one is left to its owner.
 class CDC {
 public:
+    CDC() = default;
+    virtual ~CDC() { DeleteDC(); }
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+
     HDC m_hDC = nullptr;
+    // Drawing goes to a printer: there is nothing on screen to buffer.
+    BOOL m_bPrinting = FALSE;
     operator HDC() const { return m_hDC; }
+    BOOL IsPrinting() const { return m_bPrinting; }
+
+    BOOL CreateCompatibleDC(const CDC* pDC)
+    {
+        m_hDC = ::CreateCompatibleDC(pDC ? pDC->m_hDC : nullptr);
+        m_bOwned = m_hDC != nullptr;
+        return m_bOwned;
+    }
+    BOOL DeleteDC()
+    {
+        if (!m_bOwned)
+            return FALSE;
+        m_bOwned = FALSE;
+        return ::DeleteDC(Detach());
+    }
+    void Attach(HDC hDC) { m_hDC = hDC; }
+    HDC Detach()
+    {
+        HDC hDC = m_hDC;
+        m_hDC = nullptr;
+        return hDC;
+    }
+
     int GetDeviceCaps(int nIndex) const { return ::GetDeviceCaps(m_hDC, nIndex); }
     BOOL DrawIcon(int x, int y, HICON hIcon) { return ::DrawIcon(m_hDC, x, y, hIcon); }
+    // Returns the handle that was selected before, to be put back.
+    template <typename THandle> THandle SelectObject(THandle hObject)
+    {
+        return static_cast<THandle>(::SelectObject(m_hDC, hObject));
+    }
+    int GetClipBox(LPRECT lpRect) const { return ::GetClipBox(m_hDC, lpRect); }
+    POINT SetWindowOrg(int x, int y)
+    {
+        POINT previous{};
+        ::SetWindowOrgEx(m_hDC, x, y, &previous);
+        return previous;
+    }
+    COLORREF SetBkColor(COLORREF color) { return ::SetBkColor(m_hDC, color); }
+    COLORREF SetTextColor(COLORREF color) { return ::SetTextColor(m_hDC, color); }
+    void FillSolidRect(LPCRECT lpRect, COLORREF color)
+    {
+        HBRUSH brush = ::CreateSolidBrush(color);
+        ::FillRect(m_hDC, lpRect, brush);
+        ::DeleteObject(brush);
+    }
+    void FillSolidRect(int x, int y, int cx, int cy, COLORREF color)
+    {
+        RECT rect{x, y, x + cx, y + cy};
+        FillSolidRect(&rect, color);
+    }
+    // Top and left edges in one colour, right and bottom in the other, which owns the corners they meet.
+    void Draw3dRect(LPCRECT lpRect, COLORREF crTopLeft, COLORREF crBottomRight)
+    {
+        int x = lpRect->left, y = lpRect->top, cx = lpRect->right - x, cy = lpRect->bottom - y;
+        FillSolidRect(x, y, cx - 1, 1, crTopLeft);
+        FillSolidRect(x, y, 1, cy - 1, crTopLeft);
+        FillSolidRect(x + cx - 1, y, 1, cy, crBottomRight);
+        FillSolidRect(x, y + cy - 1, cx, 1, crBottomRight);
+    }
+    void InvertRect(LPCRECT lpRect) { ::InvertRect(m_hDC, lpRect); }
+    BOOL MoveTo(int x, int y) { return ::MoveToEx(m_hDC, x, y, nullptr); }
+    BOOL LineTo(int x, int y) { return ::LineTo(m_hDC, x, y); }
+    BOOL Polygon(const POINT* lpPoints, int nCount) { return ::Polygon(m_hDC, lpPoints, nCount); }
+    BOOL BitBlt(int x, int y, int nWidth, int nHeight, const CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop)
+    {
+        return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC->m_hDC, xSrc, ySrc, dwRop);
+    }
+    SIZE GetTextExtent(LPCSTR lpszString, int nCount) const
+    {
+        SIZE size{};
+        ::GetTextExtentPoint32A(m_hDC, lpszString, nCount, &size);
+        return size;
+    }
+    int DrawText(LPCSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
+    {
+        return ::DrawTextA(m_hDC, lpszString, nCount, lpRect, nFormat);
+    }
+
+private:
+    BOOL m_bOwned = FALSE;
 };
 
 class CPaintDC : public CDC {
@@ -61,6 +148,81 @@ public:
     }
     int GetImageCount() const { return ::ImageList_GetImageCount(m_hImageList); }
     int Add(HICON hIcon) { return ::ImageList_ReplaceIcon(m_hImageList, -1, hIcon); }
+    // Cuts the bitmap into images; pixels of the mask colour become transparent.
+    int Add(HBITMAP hBitmap, COLORREF crMask) { return ::ImageList_AddMasked(m_hImageList, hBitmap, crMask); }
+    // Makes room for the images at once instead of growing by steps.
+    BOOL SetImageCount(UINT nCount) { return ::ImageList_SetImageCount(m_hImageList, nCount); }
+    int Replace(int nImage, HICON hIcon) { return ::ImageList_ReplaceIcon(m_hImageList, nImage, hIcon); }
+};
+
+// A GDI object (pen, brush, font, bitmap), deleted with its wrapper unless detached first.
+template <typename THandle> class CGdiObjectT {
+public:
+    CGdiObjectT() = default;
+    ~CGdiObjectT() { DeleteObject(); }
+    CGdiObjectT(const CGdiObjectT&) = delete;
+    CGdiObjectT& operator=(const CGdiObjectT&) = delete;
+
+    THandle m_hObject = nullptr;
+    operator THandle() const { return m_hObject; }
+
+    BOOL Attach(THandle hObject)
+    {
+        m_hObject = hObject;
+        return hObject != nullptr;
+    }
+    THandle Detach()
+    {
+        THandle hObject = m_hObject;
+        m_hObject = nullptr;
+        return hObject;
+    }
+    BOOL DeleteObject()
+    {
+        if (!m_hObject)
+            return FALSE;
+        return ::DeleteObject(Detach());
+    }
+};
+
+class CPen : public CGdiObjectT<HPEN> {
+public:
+    BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor) { return Attach(::CreatePen(nPenStyle, nWidth, crColor)); }
+};
+
+class CBrush : public CGdiObjectT<HBRUSH> {
+public:
+    BOOL CreateSolidBrush(COLORREF crColor) { return Attach(::CreateSolidBrush(crColor)); }
+};
+
+class CFont : public CGdiObjectT<HFONT> {
+public:
+    BOOL CreateFontIndirect(const LOGFONTA* pLogFont) { return Attach(::CreateFontIndirectA(pLogFont)); }
+};
+
+class CBitmap : public CGdiObjectT<HBITMAP> {
+public:
+    BOOL LoadBitmap(UINT nIDResource)
+    {
+        return Attach(::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDResource)));
+    }
+    BOOL CreateCompatibleBitmap(const CDC* pDC, int nWidth, int nHeight)
+    {
+        return Attach(::CreateCompatibleBitmap(pDC->m_hDC, nWidth, nHeight));
+    }
+    int GetBitmap(BITMAP* pBitmap) const { return ::GetObjectA(m_hObject, sizeof(BITMAP), pBitmap); }
+};
+
+// The wait cursor for as long as the object lives.
+class CWaitCursor {
+public:
+    CWaitCursor() : m_hPrevious(::SetCursor(::LoadCursorA(nullptr, IDC_WAIT))) {}
+    ~CWaitCursor() { ::SetCursor(m_hPrevious); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+
+private:
+    HCURSOR m_hPrevious;
 };
 
 class CMenu {

@@ -80,3 +80,7 @@ protected: \
 // UINT OnGetDlgCode()
 #define ON_WM_GETDLGCODE() \
     if (message == WM_GETDLGCODE) { *pResult = OnGetDlgCode(); return TRUE; }
+
+// void OnDropFiles(HDROP hDropInfo)
+#define ON_WM_DROPFILES() \
+    if (message == WM_DROPFILES) { OnDropFiles(reinterpret_cast<HDROP>(wParam)); *pResult = 0; return TRUE; }

@@ -54,6 +54,26 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
     return TRUE;
 }
 
+BOOL CWnd::Create(LPCSTR lpszClassName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    HWND hWnd = ::CreateWindowExA(0, lpszClassName, "", dwStyle, rect.left, rect.top, rect.right - rect.left,
+                                  rect.bottom - rect.top, pParentWnd->m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)),
+                                  ::GetModuleHandleA(nullptr), nullptr);
+    return hWnd && SubclassWindow(hWnd);
+}
+
+void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast)
+{
+    SIZEPARENTPARAMS layout{};
+    ::GetClientRect(m_hWnd, &layout.rect);
+    layout.bStretch = TRUE;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        UINT id = static_cast<UINT>(::GetDlgCtrlID(child));
+        if (id >= nIDFirst && id <= nIDLast)
+            ::SendMessageA(child, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&layout));
+    }
+}
+
 BOOL CWnd::DestroyWindow()
 {
     return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE;

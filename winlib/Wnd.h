@@ -6,6 +6,13 @@
 #include "winlib/String.h"
 #include <windows.h>
 
+// Sent by RepositionBars to each bar: the bar takes its band off the rectangle that is left.
+#define WM_SIZEPARENT 0x0361
+struct SIZEPARENTPARAMS {
+    RECT rect;
+    BOOL bStretch;
+};
+
 class CWnd {
 public:
     CWnd() = default;
@@ -25,6 +32,11 @@ public:
     // Routes an existing window's messages through this object's message map.
     BOOL SubclassWindow(HWND hWnd);
     BOOL DestroyWindow();
+    // Creates a child window of the class and routes its messages through this object.
+    BOOL Create(LPCSTR lpszClassName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    // Lays out the control bars among the children with ids in the range, from the top of the client
+    // area down, each stretched across its width (WM_SIZEPARENT).
+    void RepositionBars(UINT nIDFirst, UINT nIDLast);
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
     {
@@ -33,6 +45,13 @@ public:
     HWND GetParent() const { return ::GetParent(m_hWnd); }
     HWND GetDlgItem(int nID) const { return ::GetDlgItem(m_hWnd, nID); }
     DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongPtrA(m_hWnd, GWL_STYLE)); }
+    BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd)
+    {
+        ::SetWindowLongPtrA(m_hWnd, GWL_STYLE, (GetStyle() & ~dwRemove) | dwAdd);
+        return TRUE;
+    }
+    BOOL ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
+    void GetWindowRect(LPRECT rect) const { ::GetWindowRect(m_hWnd, rect); }
     BOOL IsIconic() const { return ::IsIconic(m_hWnd); }
     void GetClientRect(LPRECT rect) const { ::GetClientRect(m_hWnd, rect); }
     void ClientToScreen(LPRECT rect) const { ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<LPPOINT>(rect), 2); }

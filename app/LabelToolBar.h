@@ -1,0 +1,17 @@
+#pragma once
+// A toolbar whose buttons show, under their pictures, the label part of their command's string.
+#include "winlib/ToolBar.h"
+
+class CLabelToolBar : public CToolBar {
+public:
+    // Loads the toolbar resource, labels each button and gives all buttons the size of the largest.
+    BOOL LoadToolBarWithLabels(LPCSTR lpszResourceName);
+
+private:
+    void LabelButtons();
+    void SizeButtonsToLargestItem();
+};
+
+// The label in a command string "prompt\nlabel": the last piece between line breaks, empty pieces
+// not counting; the whole string when it has no line break.
+CString ButtonLabelOf(const CString& commandString);
