@@ -36,6 +36,7 @@ void CMainDlg::OnItemChangedFileList(NMHDR* pNMHDR, LRESULT*)
 // tell which file that is, and before the first load there is none.
 void CMainDlg::OnSaveFile()
 {
+    StopPlaybackOf(m_tag.GetFileName());
     if (!ListHoldsFile(m_fileList, m_tag.GetFileName()))
         return;
     TakeTagFieldsFromControls();

@@ -1,0 +1,167 @@
+// Play, Pause and Stop of the selected file through the real MCI window, with a real MP3 made by lame.
+#include "res/resource.h"
+#include "support/Id3Reader.h"
+#include "support/MainDialogFixture.h"
+#include "support/Ui.h"
+#include <vfw.h>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Playback : public MainDialogTest {
+protected:
+    // A copy of the tone, so that a test may save into it.
+    std::string AddTone(const std::string& name)
+    {
+        std::string path = dir_.File(name);
+        std::filesystem::copy_file(CORVELLA_TONE_MP3, path);
+        dlg_.m_fileList.EnsureImageList();
+        dlg_.m_fileList.AddFileRow(path.c_str());
+        return path;
+    }
+    void Command(UINT id) { dlg_.SendMessage(WM_COMMAND, id, 0); }
+    HWND Player() const { return dlg_.m_hPlayerWnd; }
+    LONG Mode() const { return MCIWndGetMode(Player(), nullptr, 0); }
+    LONG Position() const { return MCIWndGetPosition(Player()); }
+    std::string PlayerFile() const
+    {
+        char name[MAX_PATH] = "";
+        MCIWndGetFileName(Player(), name, sizeof(name));
+        return name;
+    }
+
+    // Pumps messages while the device plays on its own, until the condition holds or time runs out.
+    static bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            ui::PumpMessages();
+            ::Sleep(20);
+        }
+        return true;
+    }
+    static void Wait(int milliseconds)
+    {
+        WaitFor([] { return false; }, milliseconds);
+    }
+};
+
+TEST_F(Playback, PlayFromTheContextMenuPauseResumeAndStop)
+{
+    std::string path = AddTone("tone.mp3");
+    SelectRow(0);
+    CRect row = RowRect(0);
+    {
+        ui::MenuAnswerer menu(0);
+        ui::RightClick(list_, CPoint(row.left + 10, row.top + 3));
+    }
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_EQ(::GetParent(Player()), dlg_.m_hWnd);
+    EXPECT_EQ(PlayerFile(), path);
+    EXPECT_EQ(Mode(), MCI_MODE_PLAY);
+    EXPECT_TRUE(WaitFor([&] { return Position() >= 200; })) << Position();
+
+    Command(ID_PAUSE);
+    EXPECT_TRUE(dlg_.m_bPaused);
+    EXPECT_EQ(Mode(), MCI_MODE_PAUSE);
+    LONG halted = Position();
+    Wait(300);
+    EXPECT_LT(Position() - halted, 50);
+
+    Command(ID_PAUSE);
+    EXPECT_FALSE(dlg_.m_bPaused);
+    EXPECT_EQ(Mode(), MCI_MODE_PLAY);
+    EXPECT_TRUE(WaitFor([&] { return Position() >= halted + 200; })) << Position();
+
+    HWND player = Player();
+    Command(ID_STOP);
+    EXPECT_EQ(Player(), nullptr);
+    EXPECT_FALSE(::IsWindow(player));
+
+    // Pause with no player only turns the flag over.
+    Command(ID_PAUSE);
+    EXPECT_EQ(Player(), nullptr);
+}
+
+TEST_F(Playback, PlayOnAnEmptyListSaysSoAndMakesNoPlayer)
+{
+    ui::MessageBoxAnswerer boxes;
+    Command(ID_PLAY);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].text, "There are no files to play!");
+    EXPECT_EQ(boxes.Seen()[0].caption, "Corvella");
+    EXPECT_EQ(boxes.Seen()[0].owner, nullptr);
+    EXPECT_TRUE(boxes.Seen()[0].hasOk && !boxes.Seen()[0].hasYesNo);
+    EXPECT_EQ(Player(), nullptr);
+}
+
+// The MCI window reports the missing name itself; nothing plays.
+TEST_F(Playback, PlayWithNoRowSelectedMakesAPlayerWithAnEmptyNameThatPlaysNothing)
+{
+    AddTone("tone.mp3");
+    ui::MessageBoxAnswerer boxes;
+    Command(ID_PLAY);
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_EQ(PlayerFile(), "");
+    Wait(300);
+    EXPECT_NE(Mode(), MCI_MODE_PLAY);
+}
+
+TEST_F(Playback, PlayWhileAnotherFilePlaysStartsTheNewOneFromItsBeginning)
+{
+    AddTone("first.mp3");
+    std::string second = AddTone("second.mp3");
+    SelectRow(0);
+    Command(ID_PLAY);
+    HWND first = Player();
+    ASSERT_TRUE(WaitFor([&] { return Position() >= 600; })) << Position();
+
+    SelectRow(1);
+    Command(ID_PLAY);
+    EXPECT_FALSE(::IsWindow(first));
+    EXPECT_EQ(PlayerFile(), second);
+    EXPECT_EQ(Mode(), MCI_MODE_PLAY);
+    EXPECT_LT(Position(), 400);
+}
+
+// A user who previews a song and then fixes its tag: the save writes the tag and keeps the audio.
+TEST_F(Playback, SavingTheFileThatPlaysStopsItsPlaybackAndWritesTheTag)
+{
+    std::string path = AddTone("tone.mp3");
+    const fixture::Bytes audio = fixture::ReadFile(path);
+    SelectRow(0);
+    Command(ID_PLAY);
+    ASSERT_TRUE(WaitFor([&] { return Mode() == MCI_MODE_PLAY && Position() > 100; }));
+
+    ui::MessageBoxAnswerer boxes;
+    ::SetWindowTextA(Item(IDC_TITLE), "Heard and fixed");
+    Command(ID_FILE_SAVE);
+
+    EXPECT_TRUE(boxes.Seen().empty()) << boxes.Seen()[0].text;
+    EXPECT_EQ(Player(), nullptr);
+    fixture::Bytes saved = fixture::ReadFile(path);
+    EXPECT_EQ(id3reader::ReadV2(saved).Text("TIT2"), "Heard and fixed");
+    EXPECT_EQ(id3reader::ReadV1(saved).title, "Heard and fixed");
+    EXPECT_EQ(id3reader::BetweenTags(saved), audio);
+}
+
+// Saving another file leaves the playback alone.
+TEST_F(Playback, SavingAnotherFileKeepsPlaying)
+{
+    AddTone("playing.mp3");
+    AddTone("edited.mp3");
+    SelectRow(0);
+    Command(ID_PLAY);
+    SelectRow(1);
+    ::SetWindowTextA(Item(IDC_TITLE), "Other");
+    Command(ID_FILE_SAVE);
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_EQ(Mode(), MCI_MODE_PLAY);
+}
+
+} // namespace
