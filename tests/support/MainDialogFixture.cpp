@@ -51,6 +51,9 @@ std::string MainDialogTest::FieldText(int id) const
 MainDialogTest::FileDialogSeen MainDialogTest::AddThroughFileDialog(const std::string& typedNames, bool cancel)
 {
     ::SetCurrentDirectoryA(dir_.File("").c_str());
+    // The dialog opens in the folder this program last chose in it, if that folder still exists
+    // (the system keeps it per program), not in the current one.
+    ::RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ComDlg32\\LastVisitedMRU");
     FileDialogSeen seen;
     ui::ModalAnswerer answer(ui::ModalAnswerer::FileDialog, [&](HWND box) {
         seen.title = ui::WindowText(box);

@@ -218,7 +218,7 @@ void EndVictim(Victim& victim, bool kill)
     ::CloseHandle(victim.process.hThread);
 }
 
-// The save is killed at evenly spread moments of its run, from its start to its end: each time the
+// The save is killed at evenly spread moments from its start to a little past its end: each time the
 // file at the path is the old one or the complete new one, and nothing else is in the folder.
 TEST_F(TagSafety, AKilledGrowingSaveLeavesTheOldFileOrTheNewOneAndNothingElse)
 {
@@ -241,7 +241,7 @@ TEST_F(TagSafety, AKilledGrowingSaveLeavesTheOldFileOrTheNewOneAndNothingElse)
     for (int kill = 0; kill < kKills; ++kill) {
         fixture::WriteFile(file.string(), original);
         Victim victim = StartVictim(file);
-        ::Sleep(saveMilliseconds * kill / kKills);
+        ::Sleep(saveMilliseconds * kill * 5 / (4 * kKills));  // a few land after the end, as a check
         EndVictim(victim, true);
         const Bytes now = fs::exists(file) ? fixture::ReadFile(file.string()) : Bytes{};
         now == original ? ++old : now == saved ? ++complete_new : ++damaged;
