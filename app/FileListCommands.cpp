@@ -6,6 +6,14 @@
 namespace {
 // Room for the names of a large multiple selection in the open-file dialog.
 const DWORD kNameBufferSize = 20000;
+
+UINT CountChosenFiles(const CFileDialog& dialog)
+{
+    UINT count = 0;
+    for (POSITION pos = dialog.GetStartPosition(); pos; dialog.GetNextPathName(pos))
+        ++count;
+    return count;
+}
 }
 
 void CMainDlg::OnNewFileList()
@@ -33,6 +41,7 @@ void CMainDlg::OnAddFiles()
 
     if (!m_fileList.m_bImageListReady)
         m_fileList.EnsureImageList();
+    CFileListCtrl::CRowBatch batch(m_fileList, CountChosenFiles(dialog));
     for (POSITION pos = dialog.GetStartPosition(); pos;) {
         CString path = dialog.GetNextPathName(pos);
         if (!m_fileList.AcceptsMoreFiles())

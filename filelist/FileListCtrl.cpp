@@ -6,6 +6,8 @@
 
 namespace {
 const UINT_PTR kScrollTimerId = 1;
+// Batches of more files than this show the wait cursor.
+const UINT kFilesAddedWithoutWaiting = 5;
 }
 
 CFileListCtrl::~CFileListCtrl()
@@ -72,6 +74,19 @@ BOOL CFileListCtrl::AddFileRow(LPCSTR path)
     return TRUE;
 }
 
+CFileListCtrl::CRowBatch::CRowBatch(CFileListCtrl& list, UINT nFiles) : m_list(list)
+{
+    if (nFiles > kFilesAddedWithoutWaiting)
+        m_wait.emplace();
+    m_list.SetRedraw(FALSE);
+}
+
+CFileListCtrl::CRowBatch::~CRowBatch()
+{
+    m_list.SetRedraw(TRUE);
+    m_list.Invalidate();
+}
+
 BOOL CFileListCtrl::AcceptsMoreFiles()
 {
     if (GetItemCount() < kMaxFiles)
@@ -95,6 +110,7 @@ void CFileListCtrl::OnDropFiles(HDROP hDropInfo)
     if (count + GetItemCount() > kMaxFiles) {
         ShowFileLimitMessage();
     } else {
+        CRowBatch batch(*this, count);
         for (UINT item = 0; item < count; ++item)
             AddFileRow(DragQueryPath(hDropInfo, item));
     }

@@ -3,6 +3,7 @@
 #include "winlib/Arrays.h"
 #include "winlib/Controls.h"
 #include "winlib/Gdi.h"
+#include <optional>
 
 class CFileListCtrl : public CListCtrl {
 public:
@@ -13,6 +14,20 @@ public:
     void EnsureImageList();
     // Appends a row for the file with a copy of its small shell icon; FALSE when the shell has no icon.
     BOOL AddFileRow(LPCSTR path);
+    // While it lives, rows are added without repainting the list after each one; a batch of more than
+    // a few files shows the wait cursor.
+    class CRowBatch {
+    public:
+        CRowBatch(CFileListCtrl& list, UINT nFiles);
+        ~CRowBatch();
+        CRowBatch(const CRowBatch&) = delete;
+        CRowBatch& operator=(const CRowBatch&) = delete;
+
+    private:
+        CFileListCtrl& m_list;
+        std::optional<CWaitCursor> m_wait;
+    };
+
     // FALSE, after telling the user, once the list holds the most files it takes.
     BOOL AcceptsMoreFiles();
     static void ShowFileLimitMessage();

@@ -2,6 +2,7 @@
 #include "winlib/Wnd.h"
 #include <algorithm>
 #include <dlgs.h>
+#include <shlobj.h>
 
 namespace ui {
 
@@ -30,6 +31,23 @@ void TypeText(HWND hWnd, const std::string& text)
     ::SendMessageA(hWnd, EM_SETSEL, 0, -1);
     for (char c : text)
         ::PostMessageA(hWnd, WM_CHAR, static_cast<unsigned char>(c), 1);
+    PumpMessages();
+}
+
+void DropFiles(HWND hWnd, const std::vector<std::string>& paths, CPoint client)
+{
+    std::string names;
+    for (const std::string& path : paths)
+        names += path + '\0';
+    names += '\0';
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + names.size());
+    DROPFILES* drop = static_cast<DROPFILES*>(::GlobalLock(block));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->pt = client;
+    drop->fWide = FALSE;
+    std::copy(names.begin(), names.end(), reinterpret_cast<char*>(drop + 1));
+    ::GlobalUnlock(block);
+    ::PostMessageA(hWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
     PumpMessages();
 }
 

@@ -21,6 +21,10 @@ void Click(HWND hWnd, CPoint client);
 // A right click: button down and up; the control then asks for its context menu itself.
 void RightClick(HWND hWnd, CPoint client);
 
+// Drops the paths on the window as the shell does: WM_DROPFILES with a DROPFILES block in global
+// memory, posted, then pumped. The receiver releases the block.
+void DropFiles(HWND hWnd, const std::vector<std::string>& paths, CPoint client = CPoint(5, 5));
+
 CPoint ClientToScreen(HWND hWnd, CPoint client);
 std::string WindowText(HWND hWnd);
 

@@ -1,0 +1,113 @@
+// Files dropped from the shell onto the list: WM_DROPFILES with a real drop block.
+#include "res/resource.h"
+#include "support/MainDialogFixture.h"
+#include "support/Ui.h"
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char kLimitMessage[] =
+    "This version does not allow joining more than 500 files at once \n"
+    "Please join files in batches not exceeding 500 count.";
+
+class DropFiles : public MainDialogTest {
+protected:
+    int Rows() const { return dlg_.m_fileList.GetItemCount(); }
+    std::string Row(int row) const { return std::string(dlg_.m_fileList.GetItemText(row, 0)); }
+    int ImageOf(int row) const
+    {
+        LVITEMA item{};
+        item.mask = LVIF_IMAGE;
+        item.iItem = row;
+        ::SendMessageA(list_, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        return item.iImage;
+    }
+    void FillRows(int count)
+    {
+        dlg_.m_fileList.DeleteAllItems();
+        if (count == 0)
+            return;
+        std::string path = AddFiles(1)[0];
+        for (int i = 1; i < count; ++i)
+            dlg_.m_fileList.AddFileRow(path.c_str());
+    }
+    std::string Mp3(const std::string& name)
+    {
+        std::string path = dir_.File(name);
+        fixture::WriteMp3Frames(path, 2);
+        return path;
+    }
+};
+
+TEST_F(DropFiles, TheLimitOf500RowsHoldsForTheWholeDropAndCountsSkippedItems)
+{
+    const std::string file = Mp3("dropped.mp3");
+    const std::string missing = dir_.File("gone.mp3");
+    const struct {
+        int rowsBefore;
+        std::vector<std::string> dropped;
+        int rowsAfter;
+    } cases[] = {
+        {499, {file}, 500},
+        {499, {file, file}, 499},
+        {0, std::vector<std::string>(500, file), 500},
+        {0, std::vector<std::string>(501, file), 0},
+        {499, {file, missing}, 499},
+        {498, {file, missing}, 499},
+    };
+    for (const auto& c : cases) {
+        FillRows(c.rowsBefore);
+        ui::MessageBoxAnswerer boxes;
+        ui::DropFiles(list_, c.dropped);
+        const std::string label = std::to_string(c.rowsBefore) + " + " + std::to_string(c.dropped.size());
+        EXPECT_EQ(Rows(), c.rowsAfter) << label;
+        bool overLimit = c.rowsBefore + c.dropped.size() > 500;
+        ASSERT_EQ(boxes.Seen().size(), overLimit ? 1u : 0u) << label;
+        if (overLimit) {
+            const ui::MessageBoxSeen& box = boxes.Seen()[0];
+            EXPECT_EQ(box.text, kLimitMessage);
+            EXPECT_EQ(box.caption, "filelist_tests");
+            EXPECT_EQ(box.owner, dlg_.m_hWnd);
+            EXPECT_TRUE(box.hasOk && box.warningIcon);
+        }
+    }
+}
+
+// No filter: whatever the shell has an icon for becomes a row, at the end, in the shell's order.
+TEST_F(DropFiles, FoldersAndOtherFilesBecomeRowsAtTheEndAndMissingPathsAreSkipped)
+{
+    std::vector<std::string> listed = AddFiles(3);
+    SelectRow(1);
+    std::filesystem::create_directory(dir_.File("folder"));
+    fixture::WriteFile(dir_.File("notes.txt"), {'h', 'i'});
+    const std::vector<std::string> dropped = {dir_.File("notes.txt"), dir_.File("gone.mp3"), dir_.File("folder"),
+                                              listed[0]};
+    ui::MessageBoxAnswerer boxes;
+    ui::DropFiles(list_, dropped, CPoint(RowRect(1).left + 5, RowRect(1).top + 3));
+
+    ASSERT_EQ(Rows(), 6);
+    EXPECT_EQ(Row(3), dropped[0]);
+    EXPECT_EQ(Row(4), dropped[2]);
+    EXPECT_EQ(Row(5), listed[0]);
+    for (int row = 0; row < 6; ++row)
+        EXPECT_EQ(ImageOf(row), row) << "each row has an icon of its own";
+    EXPECT_TRUE(boxes.Seen().empty());
+    EXPECT_EQ(dlg_.m_fileList.GetNextItem(-1, LVNI_SELECTED), 1) << "new rows are not selected";
+}
+
+TEST_F(DropFiles, TheFirstDropAfterNewFileListStartsAFreshImageList)
+{
+    AddFiles(2);
+    {
+        ui::MessageBoxAnswerer yes(IDYES);
+        dlg_.SendMessage(WM_COMMAND, ID_FILE_NEWLIST, 0);
+    }
+    ASSERT_EQ(dlg_.m_fileList.GetImageList(LVSIL_SMALL), nullptr);
+    ui::DropFiles(list_, {Mp3("fresh.mp3")});
+    ASSERT_EQ(Rows(), 1);
+    EXPECT_EQ(ImageOf(0), 0);
+    EXPECT_EQ(::ImageList_GetImageCount(dlg_.m_fileList.GetImageList(LVSIL_SMALL)), 1);
+}
+
+} // namespace
