@@ -19,12 +19,22 @@ CFileListCtrl::~CFileListCtrl()
 
 BEGIN_MESSAGE_MAP(CFileListCtrl, CListCtrl)
     ON_WM_CONTEXTMENU()
+    ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
     ON_MESSAGE(WM_VSCROLL, OnScroll)
     ON_MESSAGE(WM_HSCROLL, OnScroll)
     ON_WM_LBUTTONDOWN()
     ON_WM_DROPFILES()
     ON_WM_GETDLGCODE()
+    ON_NOTIFY(HDN_ITEMCLICKA, 0, OnHeaderItemClick)
+    ON_NOTIFY(HDN_ITEMCLICKW, 0, OnHeaderItemClick)
 END_MESSAGE_MAP()
+
+// The list view's own header, child 0, becomes the flat header.
+void CFileListCtrl::PreSubclassWindow()
+{
+    CListCtrl::PreSubclassWindow();
+    m_headerCtrl.SubclassWindow(GetDlgItem(0));
+}
 
 UINT CFileListCtrl::ImageListFlagsForDepth(int bitsPerPixel)
 {

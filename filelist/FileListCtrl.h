@@ -1,9 +1,13 @@
 #pragma once
 // The list of files to edit: one row per file, its full path and its small shell icon.
+#include "flatheader/FlatHeaderCtrl.h"
 #include "winlib/Arrays.h"
 #include "winlib/Controls.h"
 #include "winlib/Gdi.h"
 #include <optional>
+
+// Compares two texts of the ANSI code page character by character, as unsigned values.
+int CompareAnsiText(LPCSTR a, LPCSTR b);
 
 class CFileListCtrl : public CListCtrl {
 public:
@@ -33,6 +37,9 @@ public:
     static void ShowFileLimitMessage();
     // The row under a point in client coordinates, or -1; the column through pColumn (may be NULL).
     int HitTestCell(CPoint point, int* pColumn) const;
+    // Sorts the rows nLow to nHigh (-1: the last) by the text of a column; FALSE when there is no
+    // such column or fewer than two rows.
+    BOOL SortByColumnText(int nCol, BOOL bAscending, int nLow = 0, int nHigh = -1);
 
     // Image list flags suited to a screen of the given colour depth.
     static UINT ImageListFlagsForDepth(int bitsPerPixel);
@@ -43,6 +50,7 @@ public:
     BOOL m_bSortAscending = FALSE;
     bool m_bImageListReady = false;
     CImageList m_imageList;
+    CFlatHeaderCtrl m_headerCtrl;
     int m_nLastClickItem = -1;
     CDWordArray m_dragItems;
     int m_nDropIndex = -1;
@@ -54,16 +62,23 @@ public:
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void PreSubclassWindow() override;
 
     void OnContextMenu(HWND hWnd, CPoint point);
     LRESULT OnScroll(WPARAM wParam, LPARAM lParam);
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnDropFiles(HDROP hDropInfo);
     UINT OnGetDlgCode();
+    // Sorting by column (FileListSort.cpp)
+    void OnHeaderItemClick(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
 
     DECLARE_MESSAGE_MAP()
 
 private:
     int ColumnAtX(const CRect& rowBounds, int x) const;
     void DeleteFirstSelectedRow();
+    int ColumnCount() const;
+    int CompareRowText(int nRow, int nCol, const CString& text) const;
+    void ExchangeRows(int nRow1, int nRow2);
 };

@@ -6,6 +6,36 @@
 class CHeaderCtrl : public CWnd {
 public:
     int GetItemCount() const { return static_cast<int>(SendMessage(HDM_GETITEMCOUNT)); }
+    int InsertItem(int nPos, const HDITEMA* phdi)
+    {
+        return static_cast<int>(SendMessage(HDM_INSERTITEMA, nPos, reinterpret_cast<LPARAM>(phdi)));
+    }
+    BOOL DeleteItem(int nPos) { return static_cast<BOOL>(SendMessage(HDM_DELETEITEM, nPos)); }
+    BOOL GetItem(int nPos, HDITEMA* pHeaderItem) const
+    {
+        return static_cast<BOOL>(SendMessage(HDM_GETITEMA, nPos, reinterpret_cast<LPARAM>(pHeaderItem)));
+    }
+    BOOL GetItemRect(int nIndex, LPRECT lpRect) const
+    {
+        return static_cast<BOOL>(SendMessage(HDM_GETITEMRECT, nIndex, reinterpret_cast<LPARAM>(lpRect)));
+    }
+    int OrderToIndex(int nOrder) const { return static_cast<int>(SendMessage(HDM_ORDERTOINDEX, nOrder)); }
+    HIMAGELIST GetImageList() const { return reinterpret_cast<HIMAGELIST>(SendMessage(HDM_GETIMAGELIST)); }
+    int HitTest(HDHITTESTINFO* pHeaderHitTestInfo) const
+    {
+        return static_cast<int>(SendMessage(HDM_HITTEST, 0, reinterpret_cast<LPARAM>(pHeaderHitTestInfo)));
+    }
+    BOOL GetOrderArray(int* piArray, int iCount) const
+    {
+        return static_cast<BOOL>(SendMessage(HDM_GETORDERARRAY, iCount, reinterpret_cast<LPARAM>(piArray)));
+    }
+    BOOL SetOrderArray(int iCount, const int* piArray)
+    {
+        return static_cast<BOOL>(SendMessage(HDM_SETORDERARRAY, iCount, reinterpret_cast<LPARAM>(piArray)));
+    }
+    HFONT GetFont() const { return reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)); }
+    // Paints an item with HDF_OWNERDRAW; a header with such items overrides it.
+    virtual void DrawItem(LPDRAWITEMSTRUCT) {}
 };
 
 class CListCtrl : public CWnd {
@@ -60,6 +90,15 @@ public:
         item.cchTextMax = sizeof(buffer);
         SendMessage(LVM_GETITEMTEXTA, nItem, reinterpret_cast<LPARAM>(&item));
         return CString(buffer);
+    }
+    BOOL GetItem(LVITEMA* pItem) const { return static_cast<BOOL>(SendMessage(LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(pItem))); }
+    BOOL SetItem(const LVITEMA* pItem) { return static_cast<BOOL>(SendMessage(LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(pItem))); }
+    BOOL SetItemText(int nItem, int nSubItem, LPCSTR lpszText)
+    {
+        LVITEMA item{};
+        item.iSubItem = nSubItem;
+        item.pszText = const_cast<LPSTR>(lpszText);
+        return static_cast<BOOL>(SendMessage(LVM_SETITEMTEXTA, nItem, reinterpret_cast<LPARAM>(&item)));
     }
     int HitTest(CPoint point) const
     {

@@ -77,6 +77,39 @@ protected: \
 #define ON_WM_LBUTTONDOWN() \
     if (message == WM_LBUTTONDOWN) { OnLButtonDown(static_cast<UINT>(wParam), CPoint(lParam)); *pResult = 0; return TRUE; }
 
+// void OnLButtonUp(UINT nFlags, CPoint point)
+#define ON_WM_LBUTTONUP() \
+    if (message == WM_LBUTTONUP) { OnLButtonUp(static_cast<UINT>(wParam), CPoint(lParam)); *pResult = 0; return TRUE; }
+
+// void OnLButtonDblClk(UINT nFlags, CPoint point)
+#define ON_WM_LBUTTONDBLCLK() \
+    if (message == WM_LBUTTONDBLCLK) { OnLButtonDblClk(static_cast<UINT>(wParam), CPoint(lParam)); *pResult = 0; return TRUE; }
+
+// void OnMouseMove(UINT nFlags, CPoint point)
+#define ON_WM_MOUSEMOVE() \
+    if (message == WM_MOUSEMOVE) { OnMouseMove(static_cast<UINT>(wParam), CPoint(lParam)); *pResult = 0; return TRUE; }
+
+// LRESULT OnNcHitTest(CPoint point): point in screen coordinates
+#define ON_WM_NCHITTEST() \
+    if (message == WM_NCHITTEST) { *pResult = OnNcHitTest(CPoint(lParam)); return TRUE; }
+
+// BOOL OnSetCursor(HWND hWnd, UINT nHitTest, UINT message)
+#define ON_WM_SETCURSOR() \
+    if (message == WM_SETCURSOR) { \
+        *pResult = OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam), HIWORD(lParam)); return TRUE; }
+
+// BOOL OnEraseBkgnd(HDC hDC)
+#define ON_WM_ERASEBKGND() \
+    if (message == WM_ERASEBKGND) { *pResult = OnEraseBkgnd(reinterpret_cast<HDC>(wParam)); return TRUE; }
+
+// void OnSysColorChange()
+#define ON_WM_SYSCOLORCHANGE() \
+    if (message == WM_SYSCOLORCHANGE) { OnSysColorChange(); *pResult = 0; return TRUE; }
+
+// void OnCaptureChanged(HWND hWndGainingCapture)
+#define ON_WM_CAPTURECHANGED() \
+    if (message == WM_CAPTURECHANGED) { OnCaptureChanged(reinterpret_cast<HWND>(lParam)); *pResult = 0; return TRUE; }
+
 // UINT OnGetDlgCode()
 #define ON_WM_GETDLGCODE() \
     if (message == WM_GETDLGCODE) { *pResult = OnGetDlgCode(); return TRUE; }

@@ -218,4 +218,10 @@ std::vector<UINT> SentMessageRecorder::MenuCommands() const
     return ids;
 }
 
+int SentMessageRecorder::Count(UINT message) const
+{
+    return static_cast<int>(std::count_if(messages_.begin(), messages_.end(),
+                                          [message](const CWPSTRUCT& sent) { return sent.message == message; }));
+}
+
 } // namespace ui

@@ -94,6 +94,8 @@ public:
 
     // The ids of the WM_COMMAND messages from menus (no control) this window was sent, in order.
     std::vector<UINT> MenuCommands() const;
+    // How many times the window was sent the message.
+    int Count(UINT message) const;
 
 private:
     static LRESULT CALLBACK OnCallWndProc(int code, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,169 @@
+// Sorting the file list by a click on a column heading, through the real header and list view.
+#include "res/resource.h"
+#include "support/MainDialogFixture.h"
+#include "support/Ui.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+class FileListSort : public MainDialogTest {
+protected:
+    CFlatHeaderCtrl& Header() { return dlg_.m_fileList.m_headerCtrl; }
+
+    void SetRows(const std::vector<std::string>& texts)
+    {
+        dlg_.m_fileList.DeleteAllItems();
+        for (const std::string& text : texts) {
+            LVITEMA item{};
+            item.mask = LVIF_TEXT;
+            item.iItem = dlg_.m_fileList.GetItemCount();
+            item.pszText = const_cast<char*>(text.c_str());
+            dlg_.m_fileList.InsertItem(&item);
+        }
+    }
+    std::vector<std::string> Column(int column) const
+    {
+        std::vector<std::string> texts;
+        for (int row = 0; row < dlg_.m_fileList.GetItemCount(); ++row)
+            texts.push_back(std::string(dlg_.m_fileList.GetItemText(row, column)));
+        return texts;
+    }
+    // A left click on the heading of an item as the system delivers it: the header's own control
+    // then tells the list of the click.
+    void ClickHeading(int item)
+    {
+        CRect rect;
+        Header().GetItemRect(item, rect);
+        CPoint centre((rect.left + rect.right) / 2, rect.Height() / 2);
+        CPoint screen = ui::ClientToScreen(Header(), centre);
+        Header().SendMessage(WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+        ui::Click(Header(), centre);
+    }
+    int ImageOf(int row) const
+    {
+        LVITEMA item{};
+        item.mask = LVIF_IMAGE;
+        item.iItem = row;
+        dlg_.m_fileList.GetItem(&item);
+        return item.iImage;
+    }
+};
+
+TEST_F(FileListSort, AHeadingClickSortsAscendingFirstThenReversesEachTime)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> rows, ascending, descending;
+    } cases[] = {
+        {"equal texts", {"b", "a", "b", "a"}, {"a", "a", "b", "b"}, {"b", "b", "a", "a"}},
+        {"upper case before lower case", {"a", "Z", "b", "B"}, {"B", "Z", "a", "b"}, {"b", "a", "Z", "B"}},
+        {"a folder name decides before the file name",
+         {"C:\\music\\a\\x.mp3", "C:\\music\\B\\y.mp3", "C:\\Music\\c.mp3"},
+         {"C:\\Music\\c.mp3", "C:\\music\\B\\y.mp3", "C:\\music\\a\\x.mp3"},
+         {"C:\\music\\a\\x.mp3", "C:\\music\\B\\y.mp3", "C:\\Music\\c.mp3"}},
+        {"a text that ends first is smaller", {"abc", "ab", "abcd", "a"}, {"a", "ab", "abc", "abcd"},
+         {"abcd", "abc", "ab", "a"}},
+        {"bytes compare unsigned", {"\xe9t\xe9", "zoo", "Abc"}, {"Abc", "zoo", "\xe9t\xe9"}, {"\xe9t\xe9", "zoo", "Abc"}},
+        {"one row", {"x"}, {"x"}, {"x"}},
+        {"an empty list", {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        dlg_.m_fileList.m_nSortColumn = -1;
+        SetRows(c.rows);
+        for (BOOL ascending : {TRUE, FALSE, TRUE}) {
+            ClickHeading(0);
+            EXPECT_EQ(Column(0), ascending ? c.ascending : c.descending) << c.what;
+            EXPECT_EQ(dlg_.m_fileList.m_bSortAscending, ascending) << c.what;
+            // The arrow shows the sort.
+            BOOL arrowAscending = !ascending;
+            EXPECT_EQ(Header().GetSortColumn(&arrowAscending), 0) << c.what;
+            EXPECT_EQ(arrowAscending, ascending) << c.what;
+        }
+    }
+}
+
+TEST_F(FileListSort, TheDirectionFlipsEvenWhenThereIsNothingToSort)
+{
+    SetRows({"only"});
+    ClickHeading(0);
+    EXPECT_TRUE(dlg_.m_fileList.m_bSortAscending);
+    ClickHeading(0);
+    EXPECT_FALSE(dlg_.m_fileList.m_bSortAscending);
+    EXPECT_FALSE(dlg_.m_fileList.SortByColumnText(0, TRUE, 0, -1));
+    EXPECT_FALSE(dlg_.m_fileList.SortByColumnText(1, TRUE, 0, -1));
+}
+
+TEST_F(FileListSort, TheSelectedRowTakesItsSelectionIconAndTagAlong)
+{
+    std::vector<std::string> paths = AddFiles(3);
+    SelectRow(0);
+    ClickHeading(0); // already ascending
+    ClickHeading(0);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{paths[2], paths[1], paths[0]}));
+    EXPECT_EQ(dlg_.m_fileList.GetNextItem(-1, LVNI_SELECTED), 2);
+    EXPECT_TRUE(dlg_.m_fileList.GetItemState(2, LVIS_FOCUSED));
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(ImageOf(row), 2 - row);
+    EXPECT_EQ(std::string(dlg_.m_tag.GetFileName()), paths[0]);
+}
+
+TEST_F(FileListSort, ARightClickOnTheHeaderDoesNotSort)
+{
+    SetRows({"b", "a"});
+    ui::MenuAnswerer cancel(-1);
+    CRect rect;
+    Header().GetItemRect(0, rect);
+    ui::RightClick(Header(), CPoint(20, rect.Height() / 2));
+    NMHEADERA click{};
+    click.hdr = {Header().m_hWnd, 0, HDN_ITEMCLICKA};
+    click.iItem = 0;
+    click.iButton = 1;
+    dlg_.m_fileList.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&click));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(dlg_.m_fileList.m_nSortColumn, -1);
+}
+
+TEST_F(FileListSort, AfterColumnsWereReorderedAClickSortsByTheClickedColumnsOwnTexts)
+{
+    dlg_.m_fileList.InsertColumn(1, "Second", LVCFMT_LEFT, 60);
+    dlg_.m_fileList.InsertColumn(2, "Third", LVCFMT_LEFT, 60);
+    SetRows({"r1", "r2", "r3"});
+    const char* third[] = {"c", "a", "b"};
+    const char* second[] = {"x", "y", "z"};
+    for (int row = 0; row < 3; ++row) {
+        dlg_.m_fileList.SetItemText(row, 1, second[row]);
+        dlg_.m_fileList.SetItemText(row, 2, third[row]);
+    }
+    const int order[] = {2, 0, 1};
+    Header().SetOrderArray(3, order);
+
+    ClickHeading(2);
+    EXPECT_EQ(dlg_.m_fileList.m_nSortColumn, 2);
+    EXPECT_EQ(Column(2), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"r2", "r3", "r1"}));
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"y", "z", "x"}));
+}
+
+TEST_F(FileListSort, SortingFiveHundredRowsLoadsTheSelectedTagOnlyAFewTimes)
+{
+    std::vector<std::string> paths = AddFiles(1);
+    for (int i = 1; i < 500; ++i) {
+        std::string path = paths[0] + std::to_string(1000 + (i * 7919) % 500);
+        dlg_.m_fileList.AddFileRow(paths[0].c_str());
+        dlg_.m_fileList.SetItemText(i, 0, path.c_str());
+    }
+    SelectRow(250);
+    const std::string selected(dlg_.m_fileList.GetItemText(250, 0));
+    for (int click = 0; click < 2; ++click) {
+        ui::SentMessageRecorder title(Item(IDC_TITLE));
+        ClickHeading(0);
+        int row = dlg_.m_fileList.GetNextItem(-1, LVNI_SELECTED);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(std::string(dlg_.m_fileList.GetItemText(row, 0)), selected);
+        // Each load writes the title field twice: emptied, then filled.
+        EXPECT_LE(title.Count(WM_SETTEXT) / 2, 8) << "click " << click;
+        EXPECT_EQ(std::string(dlg_.m_tag.GetFileName() ? dlg_.m_tag.GetFileName() : ""), selected);
+    }
+}
+
+} // namespace
