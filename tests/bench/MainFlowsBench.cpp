@@ -46,6 +46,29 @@ TEST_F(MainFlows, Figures)
     std::printf("working set, 500 rows: %8.1f MiB\n", WorkingSetMiB());
 }
 
+// 500 rows in scattered order, the one that sorts last selected, sorted by real clicks on the heading;
+// once timed, once with the tag loads counted (the count's hook slows every message down).
+TEST_F(MainFlows, SortFigures)
+{
+    const std::string path = AddFiles(1)[0];
+    for (int i = 1; i < 500; ++i) {
+        dlg_.m_fileList.AddFileRow(path.c_str());
+        dlg_.m_fileList.SetItemText(i, 0, (path + std::to_string(1000 + (i * 7919) % 500)).c_str());
+    }
+    dlg_.m_fileList.SetItemText(0, 0, (path + "9999").c_str());
+    SelectRow(0);
+    const auto clickHeading = [&](int) { ui::ClickHeaderItem(dlg_.m_fileList.m_headerCtrl, 0); };
+    for (const char* direction : {"ascending ", "descending", "ascending ", "descending"}) {
+        std::printf("sort 500 rows, %s: %8.3f ms\n", direction, MillisecondsPer(1, clickHeading));
+    }
+    for (const char* direction : {"ascending ", "descending"}) {
+        ui::SentMessageRecorder title(Item(IDC_TITLE));
+        clickHeading(0);
+        // A load writes the title field twice: emptied, then filled.
+        std::printf("tag loads by a sort, %s: %d\n", direction, title.Count(WM_SETTEXT) / 2);
+    }
+}
+
 TEST_F(MainFlows, SaveFigures)
 {
     const std::string path = dir_.File("ten.mp3"), copy = dir_.File("copy.mp3");

@@ -28,17 +28,7 @@ protected:
             texts.push_back(std::string(dlg_.m_fileList.GetItemText(row, column)));
         return texts;
     }
-    // A left click on the heading of an item as the system delivers it: the header's own control
-    // then tells the list of the click.
-    void ClickHeading(int item)
-    {
-        CRect rect;
-        Header().GetItemRect(item, rect);
-        CPoint centre((rect.left + rect.right) / 2, rect.Height() / 2);
-        CPoint screen = ui::ClientToScreen(Header(), centre);
-        Header().SendMessage(WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
-        ui::Click(Header(), centre);
-    }
+    void ClickHeading(int item) { ui::ClickHeaderItem(Header(), item); }
     int ImageOf(int row) const
     {
         LVITEMA item{};

@@ -1,6 +1,7 @@
 // The header's painting, pixel by pixel, on a memory DC: face, dividers, frame, pressed look,
 // drop marker, sort arrow and the layout of an item's content.
 #include "flatheader/HeaderFixture.h"
+#include "flatheader/MemDC.h"
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -256,6 +257,34 @@ TEST_F(FlatHeaderTest, PaintsTheWindowThroughOneOffscreenCopyAndNeverErases)
     EXPECT_EQ(::GetPixel(window, 111, 10), kFace);
     EXPECT_EQ(::GetPixel(window, 200, 10), kFace);
     ::ReleaseDC(header_, window);
+}
+
+} // namespace
+
+namespace {
+
+// Drawing through the off-screen DC reaches the target only when it goes, and only over the
+// target's clip box, at the target's own coordinates.
+TEST(MemDC, CopiesTheClipBoxToTheTargetWhenItGoes)
+{
+    Canvas target(40, 20);
+    HRGN clip = ::CreateRectRgn(10, 5, 30, 15);
+    ::SelectClipRgn(target.dc, clip);
+    ::DeleteObject(clip);
+    {
+        CMemDC buffered(&target.dc);
+        EXPECT_EQ(buffered.m_rectArea.left, 10);
+        EXPECT_EQ(buffered.m_rectArea.bottom, 15);
+        buffered.FillSolidRect(0, 0, 40, 20, kFace);
+        buffered.FillSolidRect(12, 6, 1, 1, kShadow);
+        EXPECT_EQ(target.At(12, 6), Canvas::kUnpainted);
+    }
+    ::SelectClipRgn(target.dc, nullptr);
+    EXPECT_EQ(target.At(12, 6), kShadow);
+    EXPECT_EQ(target.At(10, 5), kFace);
+    EXPECT_EQ(target.At(29, 14), kFace);
+    EXPECT_EQ(target.At(9, 5), Canvas::kUnpainted);
+    EXPECT_EQ(target.At(30, 14), Canvas::kUnpainted);
 }
 
 } // namespace

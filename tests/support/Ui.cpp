@@ -1,6 +1,7 @@
 #include "support/Ui.h"
 #include "winlib/Wnd.h"
 #include <algorithm>
+#include <commctrl.h>
 #include <dlgs.h>
 #include <shlobj.h>
 
@@ -76,6 +77,16 @@ void Click(HWND hWnd, CPoint client)
 void RightClick(HWND hWnd, CPoint client)
 {
     ClickWith(hWnd, client, WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON);
+}
+
+void ClickHeaderItem(HWND header, int item)
+{
+    CRect rect;
+    ::SendMessageA(header, HDM_GETITEMRECT, item, reinterpret_cast<LPARAM>(&rect));
+    const CPoint centre((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    const CPoint screen = ClientToScreen(header, centre);
+    ::SendMessageA(header, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+    Click(header, centre);
 }
 
 std::string WindowText(HWND hWnd)

@@ -20,6 +20,8 @@ void TypeText(HWND hWnd, const std::string& text);
 void Click(HWND hWnd, CPoint client);
 // A right click: button down and up; the control then asks for its context menu itself.
 void RightClick(HWND hWnd, CPoint client);
+// A left click on the centre of a header control's item, after the hit test the system sends first.
+void ClickHeaderItem(HWND header, int item);
 
 // Drops the paths on the window as the shell does: WM_DROPFILES with a DROPFILES block in global
 // memory, posted, then pumped. The receiver releases the block.
