@@ -78,20 +78,17 @@ BOOL CFlatHeaderCtrl::SetColumnLimits(int iItem, const COLUMNLIMITS& limits)
     return TRUE;
 }
 
-// The records stay parallel to the items. An index past the end inserts at the end, as the
-// header control itself does, so the records never outgrow the items.
-LRESULT CFlatHeaderCtrl::OnInsertItem(WPARAM wParam, LPARAM)
+// The records stay parallel to the items: the new record goes where the control put the item, which
+// limits an index past the end to the item count.
+LRESULT CFlatHeaderCtrl::OnInsertItem(WPARAM, LPARAM)
 {
-    int index = static_cast<int>(wParam);
-    if (index >= 0) {
-        int count = static_cast<int>(m_columnLimits.size());
-        if (index > count)
-            index = count;
+    LRESULT index = Default();
+    if (index >= 0 && index <= static_cast<LRESULT>(m_columnLimits.size())) {
         if (m_columnLimits.size() == m_columnLimits.capacity())
             m_columnLimits.reserve(m_columnLimits.capacity() + kRecordGrowth);
         m_columnLimits.insert(m_columnLimits.begin() + index, kDefaultLimits);
     }
-    return Default();
+    return index;
 }
 
 LRESULT CFlatHeaderCtrl::OnDeleteItem(WPARAM wParam, LPARAM)

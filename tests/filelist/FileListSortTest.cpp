@@ -113,6 +113,28 @@ TEST_F(FileListSort, ARightClickOnTheHeaderDoesNotSort)
     EXPECT_EQ(dlg_.m_fileList.m_nSortColumn, -1);
 }
 
+// The list view's own column click, as its parent hands it back, sets only the header's arrow.
+TEST_F(FileListSort, AColumnClickFromTheListViewTurnsTheArrowAndLeavesTheRows)
+{
+    dlg_.m_fileList.InsertColumn(1, "Second", LVCFMT_LEFT, 60);
+    SetRows({"b", "a"});
+    const struct {
+        int column;
+        BOOL ascending;
+    } clicks[] = {{0, TRUE}, {0, FALSE}, {1, TRUE}, {0, TRUE}};
+    for (const auto& click : clicks) {
+        NMLISTVIEW notify{};
+        notify.hdr = {list_, IDC_FILELIST, static_cast<UINT>(LVN_COLUMNCLICK)};
+        notify.iItem = -1;
+        notify.iSubItem = click.column;
+        dlg_.SendMessage(WM_NOTIFY, IDC_FILELIST, reinterpret_cast<LPARAM>(&notify));
+        BOOL ascending = !click.ascending;
+        EXPECT_EQ(Header().GetSortColumn(&ascending), click.column);
+        EXPECT_EQ(ascending, click.ascending);
+    }
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"b", "a"}));
+}
+
 TEST_F(FileListSort, AfterColumnsWereReorderedAClickSortsByTheClickedColumnsOwnTexts)
 {
     dlg_.m_fileList.InsertColumn(1, "Second", LVCFMT_LEFT, 60);

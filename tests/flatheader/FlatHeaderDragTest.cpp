@@ -34,6 +34,10 @@ TEST_F(FlatHeaderTest, KeepsOneLimitsRecordPerItemByIndex)
     ASSERT_EQ(header_.m_columnLimits.size(), 4u);
     ASSERT_TRUE(header_.GetColumnLimits(1, &limits));
     EXPECT_EQ(limits.cxMin, 50);
+
+    // Whatever the control makes of a negative index, the records follow it.
+    header_.InsertItem(-1, &item);
+    EXPECT_EQ(header_.m_columnLimits.size(), static_cast<size_t>(header_.GetItemCount()));
 }
 
 TEST_F(FlatHeaderTest, ReordersToTheDividerTheMarkerShows)

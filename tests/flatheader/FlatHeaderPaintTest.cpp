@@ -147,6 +147,23 @@ struct Part {
     int left, right; // columns [left, right)
 };
 
+// Every part shows something in its columns, and nothing is painted outside the parts.
+void ExpectPaintedExactlyIn(const std::vector<bool>& painted, const std::vector<Part>& parts, const char* what)
+{
+    for (int x = 0; x < static_cast<int>(painted.size()); ++x) {
+        bool inPart = std::any_of(parts.begin(), parts.end(), [x](const Part& p) { return x >= p.left && x < p.right; });
+        if (!inPart) {
+            EXPECT_FALSE(painted[x]) << what << ": column " << x << " painted";
+        }
+    }
+    for (const Part& part : parts) {
+        if (part.right > part.left) {
+            EXPECT_TRUE(std::count(painted.begin() + part.left, painted.begin() + part.right, true) > 0)
+                << what << ": nothing in [" << part.left << ", " << part.right << ")";
+        }
+    }
+}
+
 TEST_F(FlatHeaderLayout, ItemPartsGoWhereTheJustificationPutsThemAndPartsThatDoNotFitAreLeftOut)
 {
     const char text[] = "Files";
@@ -185,21 +202,8 @@ TEST_F(FlatHeaderLayout, ItemPartsGoWhereTheJustificationPutsThemAndPartsThatDoN
         canvas.dc.SetTextColor(kText);
         header_.PaintItem(&canvas.dc, CRect(0, 0, c.width, 18), item, TRUE, TRUE);
 
-        std::vector<bool> painted = PaintedColumns(canvas, CRect(0, 0, 210, 18));
-        for (int x = 0; x < 210; ++x) {
-            bool expected = false;
-            for (const Part& part : {c.image, c.text, c.arrow, c.bitmap})
-                expected = expected || (x >= part.left && x < part.right);
-            if (!expected) {
-                EXPECT_FALSE(painted[x]) << c.what << ": column " << x << " painted";
-            }
-        }
-        for (const Part& part : {c.image, c.text, c.arrow, c.bitmap}) {
-            if (part.right > part.left) {
-                EXPECT_TRUE(std::count(painted.begin() + part.left, painted.begin() + part.right, true) > 0)
-                    << c.what << ": nothing in [" << part.left << ", " << part.right << ")";
-            }
-        }
+        ExpectPaintedExactlyIn(PaintedColumns(canvas, CRect(0, 0, 210, 18)), {c.image, c.text, c.arrow, c.bitmap},
+                               c.what);
         if (c.image.right > c.image.left) {
             EXPECT_EQ(canvas.At(c.image.left + 8, 9), kImage) << c.what;
         }
