@@ -37,6 +37,8 @@ BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
     ON_COMMAND(ID_PLAY, OnPlay)
     ON_COMMAND(ID_PAUSE, OnPause)
     ON_COMMAND(ID_STOP, OnStop)
+    ON_COMMAND(ID_HELP_ABOUT, OnAbout)
+    ON_COMMAND(ID_HELP_CONTENTS, OnHelpContents)
 END_MESSAGE_MAP()
 
 BOOL CMainDlg::OnInitDialog()

@@ -57,6 +57,10 @@ protected:
     void OnPause();
     void OnStop();
 
+    // About box and help (app/AboutDlg.cpp, app/HelpContents.cpp)
+    void OnAbout();
+    void OnHelpContents();
+
     DECLARE_MESSAGE_MAP()
 
 public:

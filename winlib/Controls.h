@@ -122,6 +122,8 @@ public:
     void LimitText(int nChars) { SendMessage(EM_LIMITTEXT, nChars); }
 };
 
+class CStatic : public CWnd {};
+
 class CStatusBarCtrl : public CWnd {
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)

@@ -77,11 +77,23 @@ BOOL CDialog::Create(HWND hWndParent)
     return hWnd != nullptr;
 }
 
+// Without a parent of its own a modal dialog belongs to the main window (none while that is the one
+// being run), which takes no input until the dialog ends.
 INT_PTR CDialog::DoModal()
 {
-    if (!Create())
+    CWnd* mainWnd = AfxGetMainWnd();
+    HWND owner = mainWnd && mainWnd != this ? mainWnd->m_hWnd : nullptr;
+    if (!Create(owner))
         return -1;
-    return RunModalLoop();
+    ShowWindow(SW_SHOW);  // as the system's modal dialogs are, whatever the template's style
+    if (owner)
+        ::EnableWindow(owner, FALSE);
+    INT_PTR result = RunModalLoop();
+    if (owner) {
+        ::EnableWindow(owner, TRUE);
+        ::SetActiveWindow(owner);
+    }
+    return result;
 }
 
 INT_PTR CDialog::RunModalLoop()

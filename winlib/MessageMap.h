@@ -60,6 +60,13 @@ protected: \
     if (message == WM_REFLECT_BASE + WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == (notifyCode)) { \
         *pResult = 0; fn(reinterpret_cast<NMHDR*>(lParam), pResult); return TRUE; }
 
+// HBRUSH CtlColor(HDC hDC, UINT nCtlColor): this static control's colours, asked of its parent; no
+// brush leaves the parent's colouring
+#define ON_WM_CTLCOLOR_REFLECT() \
+    if (message == WM_REFLECT_BASE + WM_CTLCOLORSTATIC) { \
+        HBRUSH brush = CtlColor(reinterpret_cast<HDC>(wParam), CTLCOLOR_STATIC); \
+        if (brush) { *pResult = reinterpret_cast<LRESULT>(brush); return TRUE; } }
+
 // void OnPaint()
 #define ON_WM_PAINT() \
     if (message == WM_PAINT) { OnPaint(); *pResult = 0; return TRUE; }

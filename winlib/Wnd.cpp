@@ -108,6 +108,9 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         handled = OnCommand(wParam, lParam);
     else if (message == WM_NOTIFY)
         handled = OnNotify(wParam, lParam, &result);
+    else if (message == WM_CTLCOLORSTATIC)
+        handled = ReflectToChild(reinterpret_cast<HWND>(lParam), this, message, wParam, lParam, &result) ||
+                  ProcessMessageMap(message, wParam, lParam, &result);
     else
         handled = ProcessMessageMap(message, wParam, lParam, &result);
     return handled ? result : DefWindowProc(message, wParam, lParam);
@@ -126,18 +129,19 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 
 BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (ReflectNotifyToChild(wParam, lParam, pResult))
+    if (ReflectToChild(reinterpret_cast<NMHDR*>(lParam)->hwndFrom, this, WM_NOTIFY, wParam, lParam, pResult))
         return TRUE;
     return ProcessMessageMap(WM_NOTIFY, wParam, lParam, pResult);
 }
 
-// The control that sent a notification gets the first chance to handle it itself.
-BOOL CWnd::ReflectNotifyToChild(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+// The control that sent a notification, or asks its parent for colours, gets the first chance to
+// handle it itself.
+BOOL CWnd::ReflectToChild(HWND hWndChild, CWnd* parent, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    CWnd* child = FromHandlePermanent(reinterpret_cast<NMHDR*>(lParam)->hwndFrom);
-    if (!child || child == this)
+    CWnd* child = FromHandlePermanent(hWndChild);
+    if (!child || child == parent)
         return FALSE;
-    return child->ProcessMessageMap(WM_REFLECT_BASE + WM_NOTIFY, wParam, lParam, pResult);
+    return child->ProcessMessageMap(WM_REFLECT_BASE + message, wParam, lParam, pResult);
 }
 
 BOOL CWnd::PreTranslateMessage(MSG*)

@@ -31,6 +31,7 @@ public:
     HWND Detach();
     // Routes an existing window's messages through this object's message map.
     BOOL SubclassWindow(HWND hWnd);
+    BOOL SubclassDlgItem(UINT nID, CWnd* pParent) { return SubclassWindow(::GetDlgItem(pParent->m_hWnd, nID)); }
     BOOL DestroyWindow();
     // Creates a child window of the class and routes its messages through this object.
     BOOL Create(LPCSTR lpszClassName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
@@ -86,7 +87,8 @@ protected:
     static LRESULT CALLBACK StandardWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    BOOL ReflectNotifyToChild(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // Offers a message about a child control to that control's own object first.
+    static BOOL ReflectToChild(HWND hWndChild, CWnd* parent, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
     WNDPROC m_pfnSuper = nullptr;
     MSG m_currentMsg{};
