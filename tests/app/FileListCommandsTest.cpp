@@ -6,23 +6,11 @@
 
 namespace {
 
-const char kLimitMessage[] =
-    "This version does not allow joining more than 500 files at once \n"
-    "Please join files in batches not exceeding 500 count.";
-
 class FileListCommands : public MainDialogTest {
 protected:
     void Command(UINT id) { dlg_.SendMessage(WM_COMMAND, id, 0); }
     int Rows() const { return dlg_.m_fileList.GetItemCount(); }
     std::string Row(int row) const { return std::string(dlg_.m_fileList.GetItemText(row, 0)); }
-
-    // Adds the same file as many rows as asked, the way the list adds any file.
-    void FillRows(int count)
-    {
-        std::string path = AddFiles(1)[0];
-        for (int i = 1; i < count; ++i)
-            dlg_.m_fileList.AddFileRow(path.c_str());
-    }
 };
 
 TEST_F(FileListCommands, AddFileAppendsTheChosenFilesThroughTheOpenFileDialog)
@@ -57,7 +45,6 @@ TEST_F(FileListCommands, TheListStopsAt500FilesWithOneMessage)
         int filesChosen;
     } cases[] = {{498, 3}, {500, 1}};
     for (const auto& c : cases) {
-        dlg_.m_fileList.DeleteAllItems();
         FillRows(c.rowsBefore);
         std::string names;
         for (int i = 0; i < c.filesChosen; ++i) {
@@ -70,11 +57,7 @@ TEST_F(FileListCommands, TheListStopsAt500FilesWithOneMessage)
 
         EXPECT_EQ(Rows(), 500) << c.rowsBefore;
         ASSERT_EQ(boxes.Seen().size(), 1u) << c.rowsBefore;
-        const ui::MessageBoxSeen& box = boxes.Seen()[0];
-        EXPECT_EQ(box.text, kLimitMessage);
-        EXPECT_EQ(box.caption, "app_tests");
-        EXPECT_EQ(box.owner, dlg_.m_hWnd);
-        EXPECT_TRUE(box.hasOk && box.warningIcon);
+        ExpectFileLimitMessage(boxes.Seen()[0], "app_tests");
     }
 }
 

@@ -7,10 +7,6 @@
 
 namespace {
 
-const char kLimitMessage[] =
-    "This version does not allow joining more than 500 files at once \n"
-    "Please join files in batches not exceeding 500 count.";
-
 class DropFiles : public MainDialogTest {
 protected:
     int Rows() const { return dlg_.m_fileList.GetItemCount(); }
@@ -22,15 +18,6 @@ protected:
         item.iItem = row;
         ::SendMessageA(list_, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
         return item.iImage;
-    }
-    void FillRows(int count)
-    {
-        dlg_.m_fileList.DeleteAllItems();
-        if (count == 0)
-            return;
-        std::string path = AddFiles(1)[0];
-        for (int i = 1; i < count; ++i)
-            dlg_.m_fileList.AddFileRow(path.c_str());
     }
     std::string Mp3(const std::string& name)
     {
@@ -64,13 +51,8 @@ TEST_F(DropFiles, TheLimitOf500RowsHoldsForTheWholeDropAndCountsSkippedItems)
         EXPECT_EQ(Rows(), c.rowsAfter) << label;
         bool overLimit = c.rowsBefore + c.dropped.size() > 500;
         ASSERT_EQ(boxes.Seen().size(), overLimit ? 1u : 0u) << label;
-        if (overLimit) {
-            const ui::MessageBoxSeen& box = boxes.Seen()[0];
-            EXPECT_EQ(box.text, kLimitMessage);
-            EXPECT_EQ(box.caption, "filelist_tests");
-            EXPECT_EQ(box.owner, dlg_.m_hWnd);
-            EXPECT_TRUE(box.hasOk && box.warningIcon);
-        }
+        if (overLimit)
+            ExpectFileLimitMessage(boxes.Seen()[0], "filelist_tests");
     }
 }
 

@@ -30,6 +30,25 @@ std::vector<std::string> MainDialogTest::AddFiles(int count)
     return paths;
 }
 
+void MainDialogTest::FillRows(int count)
+{
+    dlg_.m_fileList.DeleteAllItems();
+    if (count == 0)
+        return;
+    std::string path = AddFiles(1)[0];
+    for (int i = 1; i < count; ++i)
+        dlg_.m_fileList.AddFileRow(path.c_str());
+}
+
+void MainDialogTest::ExpectFileLimitMessage(const ui::MessageBoxSeen& box, const char* program) const
+{
+    EXPECT_EQ(box.text, "This version does not allow joining more than 500 files at once \n"
+                        "Please join files in batches not exceeding 500 count.");
+    EXPECT_EQ(box.caption, program);
+    EXPECT_EQ(box.owner, dlg_.m_hWnd);
+    EXPECT_TRUE(box.hasOk && box.warningIcon);
+}
+
 void MainDialogTest::SelectRow(int row)
 {
     dlg_.m_fileList.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);

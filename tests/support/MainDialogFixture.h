@@ -2,6 +2,7 @@
 // The real main dialog, created modeless for a test, with MP3 files of its own to list.
 #include "app/MainDlg.h"
 #include "support/Mp3Fixture.h"
+#include "support/Ui.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -13,6 +14,10 @@ protected:
 
     // Writes small MP3 files named track<N>.mp3 and appends a row for each, as adding files does.
     std::vector<std::string> AddFiles(int count);
+    // Empties the list, then fills it with as many rows of one file as asked.
+    void FillRows(int count);
+    // The framework's box about the 500-file limit, captioned with the test program's name.
+    void ExpectFileLimitMessage(const ui::MessageBoxSeen& box, const char* program) const;
     // Adds files through the real open-file dialog, typing their names into it in its starting folder,
     // and tells what the dialog showed.
     struct FileDialogSeen {

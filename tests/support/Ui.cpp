@@ -222,9 +222,14 @@ LRESULT CALLBACK SentMessageRecorder::OnCallWndProc(int code, WPARAM wParam, LPA
 
 std::vector<UINT> SentMessageRecorder::MenuCommands() const
 {
+    return CommandsFrom(nullptr);
+}
+
+std::vector<UINT> SentMessageRecorder::CommandsFrom(HWND control) const
+{
     std::vector<UINT> ids;
     for (const CWPSTRUCT& sent : messages_)
-        if (sent.message == WM_COMMAND && sent.lParam == 0)
+        if (sent.message == WM_COMMAND && reinterpret_cast<HWND>(sent.lParam) == control)
             ids.push_back(LOWORD(sent.wParam));
     return ids;
 }

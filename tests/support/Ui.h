@@ -96,6 +96,8 @@ public:
 
     // The ids of the WM_COMMAND messages from menus (no control) this window was sent, in order.
     std::vector<UINT> MenuCommands() const;
+    // The ids of the WM_COMMAND messages from the control this window was sent, in order.
+    std::vector<UINT> CommandsFrom(HWND control) const;
     // How many times the window was sent the message.
     int Count(UINT message) const;
 
