@@ -78,6 +78,45 @@ TEST_F(DropFiles, FoldersAndOtherFilesBecomeRowsAtTheEndAndMissingPathsAreSkippe
     EXPECT_EQ(dlg_.m_fileList.GetNextItem(-1, LVNI_SELECTED), 1) << "new rows are not selected";
 }
 
+// The cursor the user sees while each row goes in.
+class CursorWhileInserting {
+public:
+    explicit CursorWhileInserting(HWND list)
+        : hook_(::SetWindowsHookExA(WH_CALLWNDPROC, &OnSent, nullptr, ::GetCurrentThreadId()))
+    {
+        s_list = list;
+        s_cursors.clear();
+    }
+    ~CursorWhileInserting() { ::UnhookWindowsHookEx(hook_); }
+    const std::vector<HCURSOR>& Seen() const { return s_cursors; }
+
+private:
+    static LRESULT CALLBACK OnSent(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && sent->hwnd == s_list && sent->message == LVM_INSERTITEMA)
+            s_cursors.push_back(::GetCursor());
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline HWND s_list = nullptr;
+    static inline std::vector<HCURSOR> s_cursors;
+    HHOOK hook_;
+};
+
+TEST_F(DropFiles, ABatchOfMoreThanAFewFilesShowsTheWaitCursor)
+{
+    const HCURSOR wait = ::LoadCursorA(nullptr, IDC_WAIT);
+    const std::string file = Mp3("dropped.mp3");
+    for (size_t files : {5u, 6u}) {
+        CursorWhileInserting cursor(list_);
+        ui::DropFiles(list_, std::vector<std::string>(files, file));
+        ASSERT_EQ(cursor.Seen().size(), files);
+        for (HCURSOR seen : cursor.Seen())
+            EXPECT_EQ(seen == wait, files > 5) << files << " files";
+        EXPECT_NE(::GetCursor(), wait) << "afterwards";
+    }
+}
+
 TEST_F(DropFiles, TheFirstDropAfterNewFileListStartsAFreshImageList)
 {
     AddFiles(2);

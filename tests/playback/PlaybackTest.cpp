@@ -129,6 +129,17 @@ TEST_F(Playback, PlayWhileAnotherFilePlaysStartsTheNewOneFromItsBeginning)
     EXPECT_LT(Position(), 400);
 }
 
+TEST_F(Playback, ClosingTheProgramEndsThePlayback)
+{
+    AddTone("tone.mp3");
+    SelectRow(0);
+    Command(ID_PLAY);
+    HWND player = Player();
+    ASSERT_TRUE(WaitFor([&] { return Position() > 100; }));
+    Command(ID_FILE_EXIT);
+    EXPECT_FALSE(::IsWindow(player));
+}
+
 // A user who previews a song and then fixes its tag: the save writes the tag and keeps the audio.
 TEST_F(Playback, SavingTheFileThatPlaysStopsItsPlaybackAndWritesTheTag)
 {
