@@ -14,6 +14,20 @@ UINT CountChosenFiles(const CFileDialog& dialog)
         ++count;
     return count;
 }
+
+// FALSE when the list filled up before every chosen file was in; the new rows are painted by then,
+// so the user sees them behind the message.
+BOOL AddChosenFiles(CFileListCtrl& list, const CFileDialog& dialog)
+{
+    CFileListCtrl::CRowBatch batch(list, CountChosenFiles(dialog));
+    for (POSITION pos = dialog.GetStartPosition(); pos;) {
+        CString path = dialog.GetNextPathName(pos);
+        if (list.GetItemCount() >= CFileListCtrl::kMaxFiles)
+            return FALSE;
+        list.AddFileRow(path);
+    }
+    return TRUE;
+}
 }
 
 void CMainDlg::OnNewFileList()
@@ -41,13 +55,8 @@ void CMainDlg::OnAddFiles()
 
     if (!m_fileList.m_bImageListReady)
         m_fileList.EnsureImageList();
-    CFileListCtrl::CRowBatch batch(m_fileList, CountChosenFiles(dialog));
-    for (POSITION pos = dialog.GetStartPosition(); pos;) {
-        CString path = dialog.GetNextPathName(pos);
-        if (!m_fileList.AcceptsMoreFiles())
-            break;
-        m_fileList.AddFileRow(path);
-    }
+    if (!AddChosenFiles(m_fileList, dialog))
+        CFileListCtrl::ShowFileLimitMessage();
 }
 
 void CMainDlg::OnRemoveFile()

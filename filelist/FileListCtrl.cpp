@@ -97,14 +97,6 @@ CFileListCtrl::CRowBatch::~CRowBatch()
     m_list.Invalidate();
 }
 
-BOOL CFileListCtrl::AcceptsMoreFiles()
-{
-    if (GetItemCount() < kMaxFiles)
-        return TRUE;
-    ShowFileLimitMessage();
-    return FALSE;
-}
-
 void CFileListCtrl::ShowFileLimitMessage()
 {
     AfxMessageBox("This version does not allow joining more than 500 files at once \n"

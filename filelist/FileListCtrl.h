@@ -32,8 +32,7 @@ public:
         std::optional<CWaitCursor> m_wait;
     };
 
-    // FALSE, after telling the user, once the list holds the most files it takes.
-    BOOL AcceptsMoreFiles();
+    // Tells the user that the list takes no more files.
     static void ShowFileLimitMessage();
     // The row under a point in client coordinates, or -1; the column through pColumn (may be NULL).
     int HitTestCell(CPoint point, int* pColumn) const;
