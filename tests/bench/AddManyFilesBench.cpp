@@ -13,7 +13,7 @@
 namespace {
 
 const int kFiles = 500;
-const int kRounds = 5;
+const int kRounds = 7;
 
 using Clock = std::chrono::steady_clock;
 
@@ -97,22 +97,33 @@ protected:
         return RowsShown(watch);
     }
 
-    // From the file dialog's OK to the end: the dialog's own listing of the folder is not counted.
+    // From the end of the file dialog to the end: its own checks of the 500 names are not counted.
     Spent AddFile()
     {
-        std::optional<Stopwatch> watch;
         ui::ModalAnswerer answer(ui::ModalAnswerer::FileDialog, [&](HWND box) {
             HWND name = ::GetDlgItem(box, cmb13) ? ::GetDlgItem(box, cmb13) : ::GetDlgItem(box, edt1);
             ::SetWindowTextA(name, typedNames_.c_str());
-            watch.emplace();
+            s_fileDialog = box;
             ::PostMessageA(box, WM_COMMAND, IDOK, 0);
         });
+        HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROC, &StartWhenTheFileDialogEnds, nullptr, ::GetCurrentThreadId());
         ::SetCurrentDirectoryA(dir_.File("").c_str());
         dlg_.SendMessage(WM_COMMAND, ID_FILE_ADD, 0);
-        return RowsShown(*watch);
+        ::UnhookWindowsHookEx(hook);
+        return RowsShown(*s_fileDialogEnded);
     }
 
 private:
+    static LRESULT CALLBACK StartWhenTheFileDialogEnds(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && sent->hwnd == s_fileDialog && sent->message == WM_NCDESTROY)
+            s_fileDialogEnded.emplace();
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline HWND s_fileDialog = nullptr;
+    static inline std::optional<Stopwatch> s_fileDialogEnded;
+
     void EmptyTheList()
     {
         ui::MessageBoxAnswerer yes(IDYES);
@@ -147,7 +158,7 @@ TEST_F(AddManyFiles, Figures)
     std::printf("500 files, median of %d rounds          wall ms   ratio   cpu ms   ratio\n", kRounds);
     Print("the shell's icon look-ups alone", shell, shell);
     Print("dropped on the list", drop, shell);
-    Print("through Add File (OK to the end)", addFile, shell);
+    Print("through Add File, after its dialog", addFile, shell);
 }
 
 } // namespace
