@@ -5,7 +5,6 @@
 #include <vector>
 
 namespace {
-const UINT_PTR kScrollTimerId = 1;
 // Batches of more files than this show the wait cursor.
 const UINT kFilesAddedWithoutWaiting = 5;
 }
@@ -13,8 +12,7 @@ const UINT kFilesAddedWithoutWaiting = 5;
 CFileListCtrl::~CFileListCtrl()
 {
     delete m_pDragImage;
-    if (m_nScrollTimer && m_hWnd)
-        ::KillTimer(m_hWnd, kScrollTimerId);
+    StopAutoScroll();
 }
 
 BEGIN_MESSAGE_MAP(CFileListCtrl, CListCtrl)
@@ -25,6 +23,11 @@ BEGIN_MESSAGE_MAP(CFileListCtrl, CListCtrl)
     ON_WM_LBUTTONDOWN()
     ON_WM_DROPFILES()
     ON_WM_GETDLGCODE()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_NOTIFY_REFLECT(LVN_BEGINDRAG, OnBeginDrag)
+    ON_WM_TIMER()
+    ON_WM_CAPTURECHANGED()
     ON_NOTIFY(HDN_ITEMCLICKA, 0, OnHeaderItemClick)
     ON_NOTIFY(HDN_ITEMCLICKW, 0, OnHeaderItemClick)
 END_MESSAGE_MAP()
@@ -167,14 +170,18 @@ int CFileListCtrl::ColumnAtX(const CRect& rowBounds, int x) const
 void CFileListCtrl::OnLButtonDown(UINT, CPoint point)
 {
     Default();
-    int row = HitTestCell(point, nullptr);
+    int column = 0;
+    int row = HitTestCell(point, &column);
     if (row < 0)
         return;
     bool focused = (GetItemState(row, LVIS_FOCUSED) & LVIS_FOCUSED) != 0;
     if (focused) {
         bool fullRowSelect = (GetExtendedStyle() & LVS_EX_FULLROWSELECT) != 0;
-        if (!fullRowSelect || row == m_nLastClickItem)
+        if (!fullRowSelect || row == m_nLastClickItem) {
+            if (GetStyle() & LVS_EDITLABELS)
+                RequestCellEdit(row, column, ::GetDlgCtrlID(m_hWnd));
             return;
+        }
         m_nLastClickItem = row;
     }
     SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);

@@ -6,6 +6,8 @@
 #include "winlib/Gdi.h"
 #include <optional>
 
+class CInPlaceEdit;
+
 // Compares two texts of the ANSI code page character by character, as unsigned values.
 int CompareAnsiText(LPCSTR a, LPCSTR b);
 
@@ -40,6 +42,21 @@ public:
     // such column or fewer than two rows.
     BOOL SortByColumnText(int nCol, BOOL bAscending, int nLow = 0, int nHigh = -1);
 
+    // Row dragging (RowDrag.cpp). The image of the selected rows, owned by the caller; the hot spot is
+    // the cursor's place in it.
+    CImageList* CreateSelectionDragImage(LPPOINT pHotSpot);
+    void HighlightDropTarget(int nItem);
+    void ClearDropTarget();
+    void StartAutoScroll(int nDirection);
+    void StopAutoScroll();
+    // Moves the dragged rows, in their order, to just after the drop index.
+    void MoveDraggedRows();
+
+    // In-place editing (CellEdit.cpp): asks the parent, which allows an edit by answering 2.
+    void RequestCellEdit(int nItem, int nSubItem, UINT_PTR nIdFrom);
+    // The editor laid over the cell, or NULL when the cell cannot be edited.
+    CInPlaceEdit* BeginCellEdit(int nItem, int nSubItem);
+
     // Image list flags suited to a screen of the given colour depth.
     static UINT ImageListFlagsForDepth(int bitsPerPixel);
 
@@ -62,6 +79,7 @@ public:
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void PreSubclassWindow() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     void OnContextMenu(HWND hWnd, CPoint point);
     LRESULT OnScroll(WPARAM wParam, LPARAM lParam);
@@ -71,6 +89,12 @@ protected:
     // Sorting by column (FileListSort.cpp)
     void OnHeaderItemClick(NMHDR* pNMHDR, LRESULT* pResult);
     void OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
+    // Row dragging (RowDrag.cpp)
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnCaptureChanged(HWND hWndGainingCapture);
 
     DECLARE_MESSAGE_MAP()
 
@@ -80,4 +104,19 @@ private:
     int ColumnCount() const;
     int CompareRowText(int nRow, int nCol, const CString& text) const;
     void ExchangeRows(int nRow1, int nRow2);
+
+    CDWordArray SelectedRows() const;
+    void DrawRowImage(CDC* pDC, int nRow, CPoint origin);
+    void HighlightRowAt(int y);
+    void ScrollForPointerAt(int y);
+    void EndDragTracking();
+    int MoveRow(int nRow, int nDrop, int nColumns);
+    void CorrectDragEntries(size_t nFrom, int nMovedRow, int nDrop);
+
+    friend class CInPlaceEdit;
+    static LVITEMA CellTextItem(int nItem, int nSubItem, const CString& text);
+    LRESULT SendCellNotification(UINT code, UINT_PTR nIdFrom, const LVITEMA& item);
+    CRect CellEditorRect(int nItem, int nSubItem);
+    int ColumnOffset(int nSubItem) const;
+    DWORD EditorAlignment(int nSubItem) const;
 };

@@ -81,15 +81,23 @@ public:
         return static_cast<BOOL>(SendMessage(LVM_SETITEMSTATE, nItem, reinterpret_cast<LPARAM>(&item)));
     }
     UINT GetItemState(int nItem, UINT nMask) const { return static_cast<UINT>(SendMessage(LVM_GETITEMSTATE, nItem, nMask)); }
+    // The whole text, however long: the buffer grows while the list view fills it (a double-byte
+    // character that does not fit leaves one byte free).
     CString GetItemText(int nItem, int nSubItem) const
     {
-        char buffer[1024] = "";
-        LVITEMA item{};
-        item.iSubItem = nSubItem;
-        item.pszText = buffer;
-        item.cchTextMax = sizeof(buffer);
-        SendMessage(LVM_GETITEMTEXTA, nItem, reinterpret_cast<LPARAM>(&item));
-        return CString(buffer);
+        std::string buffer(256, '\0');
+        for (;;) {
+            LVITEMA item{};
+            item.iSubItem = nSubItem;
+            item.pszText = &buffer[0];
+            item.cchTextMax = static_cast<int>(buffer.size());
+            int copied = static_cast<int>(SendMessage(LVM_GETITEMTEXTA, nItem, reinterpret_cast<LPARAM>(&item)));
+            if (copied + 2 < item.cchTextMax) {
+                buffer.resize(copied);
+                return CString(buffer);
+            }
+            buffer.assign(buffer.size() * 2, '\0');
+        }
     }
     BOOL GetItem(LVITEMA* pItem) const { return static_cast<BOOL>(SendMessage(LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(pItem))); }
     BOOL SetItem(const LVITEMA* pItem) { return static_cast<BOOL>(SendMessage(LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(pItem))); }
@@ -107,6 +115,17 @@ public:
         return static_cast<int>(SendMessage(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)));
     }
     HWND GetHeaderCtrl() const { return reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER)); }
+    BOOL EnsureVisible(int nItem, BOOL bPartialOK) { return static_cast<BOOL>(SendMessage(LVM_ENSUREVISIBLE, nItem, bPartialOK)); }
+    BOOL Scroll(int dx, int dy) { return static_cast<BOOL>(SendMessage(LVM_SCROLL, dx, dy)); }
+    BOOL GetColumn(int nCol, LVCOLUMNA* pColumn) const
+    {
+        return static_cast<BOOL>(SendMessage(LVM_GETCOLUMNA, nCol, reinterpret_cast<LPARAM>(pColumn)));
+    }
+    // A new image list of the row as the list view draws it, owned by the caller; NULL on failure.
+    HIMAGELIST CreateDragImage(int nItem, LPPOINT lpPoint)
+    {
+        return reinterpret_cast<HIMAGELIST>(SendMessage(LVM_CREATEDRAGIMAGE, nItem, reinterpret_cast<LPARAM>(lpPoint)));
+    }
 };
 
 class CComboBox : public CWnd {
@@ -120,6 +139,7 @@ public:
 class CEdit : public CWnd {
 public:
     void LimitText(int nChars) { SendMessage(EM_LIMITTEXT, nChars); }
+    void SetSel(int nStartChar, int nEndChar) { SendMessage(EM_SETSEL, nStartChar, nEndChar); }
 };
 
 class CStatic : public CWnd {};

@@ -153,6 +153,27 @@ public:
     // Makes room for the images at once instead of growing by steps.
     BOOL SetImageCount(UINT nCount) { return ::ImageList_SetImageCount(m_hImageList, nCount); }
     int Replace(int nImage, HICON hIcon) { return ::ImageList_ReplaceIcon(m_hImageList, nImage, hIcon); }
+    // Takes over an image list made elsewhere; it is deleted with this object.
+    BOOL Attach(HIMAGELIST hImageList)
+    {
+        DeleteImageList();
+        m_hImageList = hImageList;
+        return hImageList != nullptr;
+    }
+    BOOL GetImageInfo(int nImage, IMAGEINFO* pImageInfo) const { return ::ImageList_GetImageInfo(m_hImageList, nImage, pImageInfo); }
+    BOOL DrawEx(CDC* pDC, int nImage, POINT pt, SIZE sz, COLORREF clrBk, COLORREF clrFg, UINT nStyle)
+    {
+        return ::ImageList_DrawEx(m_hImageList, nImage, pDC->m_hDC, pt.x, pt.y, sz.cx, sz.cy, clrBk, clrFg, nStyle);
+    }
+
+    // Dragging: the system shows one drag image at a time, drawn over a locked window's area, here
+    // the desktop's; points are relative to that window.
+    BOOL BeginDrag(int nImage, POINT ptHotSpot) { return ::ImageList_BeginDrag(m_hImageList, nImage, ptHotSpot.x, ptHotSpot.y); }
+    static BOOL DragEnter(HWND hWndLock, POINT point) { return ::ImageList_DragEnter(hWndLock, point.x, point.y); }
+    static BOOL DragMove(POINT point) { return ::ImageList_DragMove(point.x, point.y); }
+    static BOOL DragLeave(HWND hWndLock) { return ::ImageList_DragLeave(hWndLock); }
+    static BOOL DragShowNolock(BOOL bShow) { return ::ImageList_DragShowNolock(bShow); }
+    static void EndDrag() { ::ImageList_EndDrag(); }
 };
 
 // A GDI object (pen, brush, font, bitmap), deleted with its wrapper unless detached first.

@@ -117,6 +117,19 @@ protected: \
 #define ON_WM_CAPTURECHANGED() \
     if (message == WM_CAPTURECHANGED) { OnCaptureChanged(reinterpret_cast<HWND>(lParam)); *pResult = 0; return TRUE; }
 
+// void OnTimer(UINT_PTR nIDEvent)
+#define ON_WM_TIMER() \
+    if (message == WM_TIMER) { OnTimer(static_cast<UINT_PTR>(wParam)); *pResult = 0; return TRUE; }
+
+// void OnKillFocus(HWND hWndNew)
+#define ON_WM_KILLFOCUS() \
+    if (message == WM_KILLFOCUS) { OnKillFocus(reinterpret_cast<HWND>(wParam)); *pResult = 0; return TRUE; }
+
+// void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+#define ON_WM_CHAR() \
+    if (message == WM_CHAR) { \
+        OnChar(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); *pResult = 0; return TRUE; }
+
 // UINT OnGetDlgCode()
 #define ON_WM_GETDLGCODE() \
     if (message == WM_GETDLGCODE) { *pResult = OnGetDlgCode(); return TRUE; }

@@ -92,7 +92,9 @@ LRESULT CALLBACK CWnd::StandardWndProc(HWND hWnd, UINT message, WPARAM wParam, L
     } catch (...) {
         // No exception may unwind through the system's code.
     }
-    wnd->m_currentMsg = previous;
+    // A window that deleted itself on the way (PostNcDestroy) is no longer in the map: not touched.
+    if (FromHandlePermanent(hWnd) == wnd)
+        wnd->m_currentMsg = previous;
     if (message == WM_NCDESTROY) {
         wnd->Detach();
         wnd->PostNcDestroy();
