@@ -1,0 +1,317 @@
+// Reordering rows by dragging them with the mouse, in the real list view: the button pressed on a row,
+// the pointer moved past the drag threshold (the list view then raises LVN_BEGINDRAG), moved over the
+// target and released.
+#include "TestList.h"
+#include "support/Ui.h"
+
+namespace {
+
+// Counts the auto-scroll timer's ticks as the list takes them from the queue.
+class TickCounter {
+public:
+    explicit TickCounter(HWND list) : list_(list)
+    {
+        s_counter = this;
+        hook_ = ::SetWindowsHookExA(WH_GETMESSAGE, &OnGetMessage, nullptr, ::GetCurrentThreadId());
+    }
+    ~TickCounter()
+    {
+        ::UnhookWindowsHookEx(hook_);
+        s_counter = nullptr;
+    }
+    TickCounter(const TickCounter&) = delete;
+    TickCounter& operator=(const TickCounter&) = delete;
+    int ticks = 0;
+
+private:
+    static LRESULT CALLBACK OnGetMessage(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+        if (code == HC_ACTION && wParam == PM_REMOVE && s_counter && msg->hwnd == s_counter->list_ &&
+            msg->message == WM_TIMER && msg->wParam == 1)
+            ++s_counter->ticks;
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static TickCounter* s_counter;
+    HWND list_;
+    HHOOK hook_;
+};
+TickCounter* TickCounter::s_counter = nullptr;
+
+class RowDrag : public TestListTest {
+protected:
+    CPoint PointOn(int row) const
+    {
+        CRect rect = RowRect(row);
+        return CPoint(20, (rect.top + rect.bottom) / 2);
+    }
+    CPoint BelowTheRows() const { return CPoint(20, RowRect(list_.GetItemCount() - 1).bottom + 10); }
+    CPoint OverTheHeader() const
+    {
+        CRect header;
+        ::GetClientRect(list_.GetHeaderCtrl(), &header);
+        return CPoint(20, header.Height() / 2);
+    }
+    CPoint BelowTheList() const
+    {
+        CRect client;
+        list_.GetClientRect(client);
+        return CPoint(20, client.bottom + 10);
+    }
+
+    // Presses on a row and moves past the drag threshold along it, with the cursor where the press was.
+    void StartDragOn(int row)
+    {
+        CPoint press = PointOn(row);
+        CPoint screen = ui::ClientToScreen(list_, press);
+        ::SetCursorPos(screen.x, screen.y);
+        ::PostMessageA(list_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+        MoveTo(CPoint(press.x + ::GetSystemMetrics(SM_CXDRAG) + 4, press.y));
+        ASSERT_NE(list_.m_pDragImage, nullptr) << "no drag started on row " << row;
+    }
+    // With the mouse captured, the list gets the pointer's moves wherever it is.
+    void MoveTo(CPoint point)
+    {
+        ::PostMessageA(list_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+        ui::PumpMessages();
+    }
+    void ReleaseAt(CPoint point)
+    {
+        ::PostMessageA(list_, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+        ui::PumpMessages();
+    }
+    // Pumps for a while; the ticks of the auto-scroll timer the list took meanwhile.
+    int TicksWithin(DWORD milliseconds)
+    {
+        TickCounter counter(list_);
+        const DWORD start = ::GetTickCount();
+        while (::GetTickCount() - start < milliseconds) {
+            ui::PumpMessages();
+            ::Sleep(5);
+        }
+        return counter.ticks;
+    }
+
+    // Wherever a row went, its icon, item data and second column went with it.
+    void ExpectRowsWhole() const
+    {
+        for (int row = 0; row < list_.GetItemCount(); ++row) {
+            const int name = std::stoi(std::string(list_.GetItemText(row, 0)));
+            LVITEMA item = ItemAt(row);
+            EXPECT_EQ(item.iImage, name - 1) << "row " << row;
+            EXPECT_EQ(item.lParam, 99 + name) << "row " << row;
+            EXPECT_EQ(std::string(list_.GetItemText(row, 1)), "second " + std::to_string(name)) << "row " << row;
+        }
+    }
+    // No capture, drag image or timer is left behind.
+    void ExpectDragOver() const
+    {
+        EXPECT_EQ(list_.m_pDragImage, nullptr);
+        EXPECT_EQ(::ImageList_GetDragImage(nullptr, nullptr), nullptr);
+        EXPECT_NE(::GetCapture(), list_.m_hWnd);
+        EXPECT_EQ(list_.m_nScrollTimer, 0u);
+    }
+};
+
+// In a single-selection list, as in the main window.
+TEST_F(RowDrag, ARowLandsJustAfterTheRowItWasDroppedOn)
+{
+    enum Release { OnTarget, BelowRows, OutsideList };
+    const struct {
+        const char* what;
+        int row, target;
+        Release release;
+        const char* order;
+    } cases[] = {
+        {"on itself", 1, 1, OnTarget, "1 2 3 4 5"},
+        {"on the row above", 2, 1, OnTarget, "1 2 3 4 5"},
+        {"on the row below", 1, 2, OnTarget, "1 3 2 4 5"},
+        {"on the first row", 3, 0, OnTarget, "1 4 2 3 5"},
+        {"on the last row", 1, 4, OnTarget, "1 3 4 5 2"},
+        {"released below the rows after the last one was the target", 0, 4, BelowRows, "2 3 4 5 1"},
+        {"released outside the list", 4, 2, OutsideList, "1 2 3 5 4"},
+    };
+    CreateList(LVS_SINGLESEL, 5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FillRows(5);
+        list_.SetItemState(c.row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        StartDragOn(c.row);
+        MoveTo(PointOn(c.target));
+        EXPECT_EQ(list_.m_nDropIndex, c.target);
+        EXPECT_EQ(SelectedRows(), std::vector<int>{c.target});
+        const CPoint release = c.release == OnTarget  ? PointOn(c.target)
+                               : c.release == BelowRows ? BelowTheRows()
+                                                        : CPoint(kWidth + 60, PointOn(c.target).y);
+        MoveTo(release);
+        ReleaseAt(release);
+        EXPECT_EQ(Order(), c.order);
+        ExpectRowsWhole();
+        ExpectDragOver();
+        // The target showed as the selection, which the dragged row lost to it.
+        if (c.target != c.row) {
+            EXPECT_TRUE(SelectedRows().empty());
+        }
+    }
+}
+
+TEST_F(RowDrag, SeveralSelectedRowsMoveTogetherInTheirOrderAndStaySelected)
+{
+    const struct {
+        int rows;
+        std::vector<int> selected;
+        int target;
+        const char* order;
+        std::vector<int> selectedAfter;
+    } cases[] = {
+        {5, {1, 3}, 2, "1 3 2 4 5", {2, 3}},
+        {6, {3, 5}, 0, "1 4 6 2 3 5", {1, 2}},
+    };
+    CreateList(0, 6);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        FillRows(c.rows);
+        for (int row : c.selected)
+            list_.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+        StartDragOn(c.selected[0]);
+        EXPECT_EQ(SelectedRows(), c.selected);
+        MoveTo(PointOn(c.target));
+        ReleaseAt(PointOn(c.target));
+        EXPECT_EQ(Order(), c.order);
+        EXPECT_EQ(SelectedRows(), c.selectedAfter);
+        ExpectRowsWhole();
+    }
+}
+
+// The image spans the selected rows; what lies between them shows through.
+TEST_F(RowDrag, TheDragImageShowsTheSelectedRowsOnly)
+{
+    CreateList(0, 5);
+    list_.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    list_.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+    StartDragOn(1);
+    IMAGEINFO info{};
+    ASSERT_TRUE(list_.m_pDragImage->GetImageInfo(0, &info));
+    const CRect first = RowRect(1), last = RowRect(3);
+    EXPECT_EQ(info.rcImage.right - info.rcImage.left, first.Width());
+    EXPECT_EQ(info.rcImage.bottom - info.rcImage.top, last.bottom - first.top);
+    EXPECT_NE(::ImageList_GetDragImage(nullptr, nullptr), nullptr);
+
+    // Drawn over magenta as the system draws it while dragging.
+    const COLORREF kBehind = RGB(255, 0, 255);
+    BITMAPINFO bmi{};
+    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), first.Width(), -(last.bottom - first.top), 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    CBitmap canvas;
+    canvas.Attach(::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    HBITMAP old = dc.SelectObject(static_cast<HBITMAP>(canvas));
+    dc.FillSolidRect(0, 0, first.Width(), last.bottom - first.top, kBehind);
+    ::ImageList_Draw(*list_.m_pDragImage, 0, dc, 0, 0, ILD_TRANSPARENT);
+    const int rowHeight = first.Height();
+    EXPECT_NE(::GetPixel(dc, 30, rowHeight / 2), kBehind) << "row 2 drawn";
+    EXPECT_EQ(::GetPixel(dc, 30, rowHeight * 3 / 2), kBehind) << "row 3 shows through";
+    EXPECT_NE(::GetPixel(dc, 30, rowHeight * 5 / 2), kBehind) << "row 4 drawn";
+    dc.SelectObject(old);
+    ReleaseAt(PointOn(1));
+}
+
+TEST_F(RowDrag, AMovedRowKeepsItsWholeTextHoweverLong)
+{
+    CreateList(LVS_SINGLESEL, 3);
+    const std::string path = "C:\\" + std::string(3000, 'p') + "\\song.mp3";
+    const std::string second(2000, 's');
+    list_.SetItemText(0, 0, path.c_str());
+    list_.SetItemText(0, 1, second.c_str());
+    list_.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    StartDragOn(0);
+    MoveTo(PointOn(2));
+    ReleaseAt(PointOn(2));
+    EXPECT_EQ(std::string(list_.GetItemText(2, 0)), path);
+    EXPECT_EQ(std::string(list_.GetItemText(2, 1)), second);
+}
+
+// The target a previous drag left does not count: only a row this drag showed as the target does.
+TEST_F(RowDrag, ADragThatShowedNoTargetMovesNothing)
+{
+    CreateList(LVS_SINGLESEL, 5);
+    list_.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    StartDragOn(0);
+    MoveTo(PointOn(1));
+    ReleaseAt(PointOn(1));
+    ASSERT_EQ(Order(), "2 1 3 4 5");
+
+    list_.SetItemState(3, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    StartDragOn(3);
+    MoveTo(BelowTheRows());
+    ReleaseAt(BelowTheRows());
+    EXPECT_EQ(Order(), "2 1 3 4 5");
+    ExpectDragOver();
+}
+
+// Held over the header the list scrolls up, held below it down: each tick of the 100 ms timer one
+// line, and the target one row with it. Back over the rows the scrolling stops.
+TEST_F(RowDrag, AutoScrollStepsOneLinePerTickAboveAndBelowTheRows)
+{
+    CreateList(LVS_SINGLESEL, 60);
+    list_.EnsureVisible(59, FALSE);
+    list_.EnsureVisible(25, FALSE);
+    const int top = list_.GetTopIndex();
+    ASSERT_GT(top, 10);
+    list_.SetItemState(top + 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    StartDragOn(top + 1);
+    MoveTo(PointOn(top + 2));
+
+    const struct {
+        const char* where;
+        CPoint point;
+        int step;
+    } zones[] = {{"over the header", OverTheHeader(), -1}, {"below the list", BelowTheList(), +1}};
+    for (const auto& zone : zones) {
+        SCOPED_TRACE(zone.where);
+        const int topBefore = list_.GetTopIndex(), targetBefore = list_.m_nDropIndex;
+        MoveTo(zone.point);
+        EXPECT_EQ(list_.m_nDropIndex, targetBefore) << "the pointer itself shows no target there";
+        EXPECT_NE(list_.m_nScrollTimer, 0u);
+        const DWORD start = ::GetTickCount();
+        const int ticks = TicksWithin(450);
+        const DWORD elapsed = ::GetTickCount() - start;
+        EXPECT_GE(ticks, 1);
+        EXPECT_LE(ticks, static_cast<int>(elapsed / 100) + 1) << "a tick every 100 ms at most";
+        EXPECT_EQ(list_.GetTopIndex(), topBefore + zone.step * ticks);
+        EXPECT_EQ(list_.m_nDropIndex, targetBefore + zone.step * ticks);
+        EXPECT_EQ(SelectedRows(), std::vector<int>{list_.m_nDropIndex});
+
+        MoveTo(PointOn(list_.GetTopIndex() + 3));
+        EXPECT_EQ(list_.m_nScrollTimer, 0u);
+        const int topStopped = list_.GetTopIndex();
+        EXPECT_EQ(TicksWithin(250), 0);
+        EXPECT_EQ(list_.GetTopIndex(), topStopped);
+    }
+    ReleaseAt(PointOn(list_.GetTopIndex() + 3));
+    ExpectDragOver();
+}
+
+TEST_F(RowDrag, ALostCaptureEndsTheDragWithoutMovingAnything)
+{
+    CreateList(LVS_SINGLESEL, 30);
+    list_.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    StartDragOn(1);
+    MoveTo(PointOn(3));
+    MoveTo(BelowTheList());
+    ASSERT_NE(list_.m_nScrollTimer, 0u);
+    ASSERT_EQ(SelectedRows(), std::vector<int>{3});
+
+    // Another window takes the mouse, as when another program comes to the front.
+    ::SetCapture(parent_);
+    ui::PumpMessages();
+    ExpectDragOver();
+    EXPECT_TRUE(SelectedRows().empty()) << "the target is no longer shown";
+    ::ReleaseCapture();
+    ReleaseAt(PointOn(3));
+    EXPECT_EQ(Order().substr(0, 10), "1 2 3 4 5 ");
+    ExpectRowsWhole();
+}
+
+} // namespace

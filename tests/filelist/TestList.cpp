@@ -1,0 +1,106 @@
+#include "TestList.h"
+
+BOOL CCellEditParent::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const NMLVDISPINFOA* info = reinterpret_cast<const NMLVDISPINFOA*>(lParam);
+    if (info->hdr.code != LVN_BEGINLABELEDITA && info->hdr.code != LVN_ENDLABELEDITA)
+        return CWnd::OnNotify(wParam, lParam, pResult);
+    CellNotification seenNow;
+    seenNow.code = info->hdr.code;
+    seenNow.hwndFrom = info->hdr.hwndFrom;
+    seenNow.idFrom = info->hdr.idFrom;
+    seenNow.wParam = wParam;
+    seenNow.mask = info->item.mask;
+    seenNow.item = info->item.iItem;
+    seenNow.subItem = info->item.iSubItem;
+    seenNow.hasText = info->item.pszText != nullptr;
+    seenNow.text = info->item.pszText ? info->item.pszText : "";
+    seenNow.cchTextMax = info->item.cchTextMax;
+    seen.push_back(seenNow);
+    if (info->hdr.code == LVN_BEGINLABELEDITA) {
+        *pResult = beginAnswer;
+        return TRUE;
+    }
+    if (applyText && info->item.pszText) {
+        LVITEMA item{};
+        item.iSubItem = info->item.iSubItem;
+        item.pszText = info->item.pszText;
+        ::SendMessageA(info->hdr.hwndFrom, LVM_SETITEMTEXTA, info->item.iItem, reinterpret_cast<LPARAM>(&item));
+    }
+    *pResult = info->item.iItem + endAnswerShift;
+    return TRUE;
+}
+
+void TestListTest::CreateList(DWORD style, int rows)
+{
+    HWND parent = ::CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 100, 100, kWidth + 20, kHeight + 20, nullptr,
+                                    nullptr, nullptr, nullptr);
+    ASSERT_TRUE(parent_.SubclassWindow(parent));
+    HWND list = ::CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | style, 0, 0,
+                                  kWidth, kHeight, parent, reinterpret_cast<HMENU>(kListId), nullptr, nullptr);
+    ASSERT_TRUE(list_.SubclassWindow(list));
+    list_.InsertColumn(0, "Name", LVCFMT_LEFT, 150);
+    list_.InsertColumn(1, "Second", LVCFMT_LEFT, 100);
+    list_.EnsureImageList();
+    FillRows(rows);
+}
+
+void TestListTest::FillRows(int rows)
+{
+    list_.DeleteAllItems();
+    HICON icon = ::LoadIconA(nullptr, IDI_APPLICATION);
+    while (list_.m_imageList.GetImageCount() < rows)
+        list_.m_imageList.Add(icon);
+    for (int row = 0; row < rows; ++row) {
+        const std::string name = std::to_string(row + 1);
+        const std::string second = "second " + name;
+        LVITEMA item{};
+        item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+        item.iItem = row;
+        item.pszText = const_cast<char*>(name.c_str());
+        item.iImage = row;
+        item.lParam = 100 + row;
+        list_.InsertItem(&item);
+        list_.SetItemText(row, 1, second.c_str());
+    }
+}
+
+void TestListTest::TearDown()
+{
+    if (::GetCapture())
+        ::ReleaseCapture();
+    parent_.DestroyWindow();
+}
+
+std::string TestListTest::Order() const
+{
+    std::string order;
+    for (int row = 0; row < list_.GetItemCount(); ++row)
+        order += (row ? " " : "") + std::string(list_.GetItemText(row, 0));
+    return order;
+}
+
+LVITEMA TestListTest::ItemAt(int row) const
+{
+    LVITEMA item{};
+    item.mask = LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
+    item.stateMask = static_cast<UINT>(-1);
+    item.iItem = row;
+    list_.GetItem(&item);
+    return item;
+}
+
+std::vector<int> TestListTest::SelectedRows() const
+{
+    std::vector<int> rows;
+    for (int row = list_.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list_.GetNextItem(row, LVNI_SELECTED))
+        rows.push_back(row);
+    return rows;
+}
+
+CRect TestListTest::RowRect(int row) const
+{
+    CRect rect;
+    list_.GetItemRect(row, rect, LVIR_BOUNDS);
+    return rect;
+}
