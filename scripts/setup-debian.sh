@@ -11,6 +11,7 @@ PACKAGES=(
   libz-mingw-w64-dev googletest wine wine64 xvfb xauth x11-utils imagemagick xdotool
   fp-utils libchm-bin lame dpkg-dev fonts-wine nsis zip unzip p7zip-full
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good libasound2-plugins
+  python3-mutagen
 )
 
 missing=()
