@@ -65,7 +65,8 @@ CInPlaceEdit* CFileListCtrl::BeginCellEdit(int nItem, int nSubItem)
     return edit;
 }
 
-// A cell out of view to the left or right is first scrolled to the list's left edge.
+// A cell out of view to the left or right is first scrolled to the list's left edge, or as near as
+// the list scrolls: the row is measured again.
 CRect CFileListCtrl::CellEditorRect(int nItem, int nSubItem)
 {
     const int offset = ColumnOffset(nSubItem);
@@ -75,7 +76,7 @@ CRect CFileListCtrl::CellEditorRect(int nItem, int nSubItem)
     GetClientRect(client);
     if (row.left + offset < 0 || row.left + offset > client.right) {
         Scroll(row.left + offset, 0);
-        row.left = -offset;
+        GetItemRect(nItem, row, LVIR_BOUNDS);
     }
     const int left = row.left + offset + kEditorIndent;
     return CRect(left, row.top, std::min<int>(left + GetColumnWidth(nSubItem), client.right), row.bottom);
