@@ -2,6 +2,7 @@
 // the control that sent them, default processing, and exceptions stopped at the window procedure.
 #include "support/Ui.h"
 #include "winlib/Wnd.h"
+#include <algorithm>
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -118,6 +119,42 @@ TEST_F(MessageMap, DestroyingTheWindowReleasesTheObjects)
     EXPECT_EQ(child_.m_hWnd, nullptr);
     EXPECT_EQ(CWnd::FromHandlePermanent(parent), nullptr);
     EXPECT_EQ(CWnd::FromHandlePermanent(child), nullptr);
+}
+
+// A window object that deletes itself once its window is gone, as an in-place editor does. Its memory
+// is kept and filled on deletion, so that a later write to it shows.
+const UINT kDestroyYourself = WM_APP + 2;
+alignas(std::max_align_t) unsigned char g_selfDeletingMemory[256];
+
+class CSelfDeleting : public CWnd {
+public:
+    static void* operator new(size_t) { return g_selfDeletingMemory; }
+    static void operator delete(void* memory) { std::fill_n(static_cast<unsigned char*>(memory), sizeof(CSelfDeleting), 0xDD); }
+
+protected:
+    LRESULT OnDestroyYourself(WPARAM, LPARAM)
+    {
+        DestroyWindow();
+        return 0;
+    }
+    void PostNcDestroy() override { delete this; }
+    DECLARE_MESSAGE_MAP()
+};
+static_assert(sizeof(CSelfDeleting) <= sizeof(g_selfDeletingMemory));
+
+BEGIN_MESSAGE_MAP(CSelfDeleting, CWnd)
+    ON_MESSAGE(kDestroyYourself, OnDestroyYourself)
+END_MESSAGE_MAP()
+
+TEST(SelfDeletingWindow, IsNotWrittenToAfterItDeletedItselfWhileHandlingAMessage)
+{
+    HWND hWnd = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 50, 20, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE((new CSelfDeleting)->SubclassWindow(hWnd));
+    ::SendMessageA(hWnd, kDestroyYourself, 0, 0);
+    EXPECT_FALSE(::IsWindow(hWnd));
+    const unsigned char* begin = g_selfDeletingMemory;
+    const unsigned char* end = begin + sizeof(CSelfDeleting);
+    EXPECT_TRUE(std::all_of(begin, end, [](unsigned char byte) { return byte == 0xDD; }));
 }
 
 } // namespace
