@@ -71,9 +71,10 @@ void CFileListCtrl::EnsureImageList()
 
 BOOL CFileListCtrl::AddFileRow(LPCSTR path)
 {
+    // A failed look-up under Wine can leave a stray value in the icon field: only a successful call's
+    // icon is taken, never destroyed or copied otherwise.
     SHFILEINFOA info{};
-    ::SHGetFileInfoA(path, 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_ICON | SHGFI_SMALLICON);
-    if (!info.hIcon)
+    if (!::SHGetFileInfoA(path, 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_ICON | SHGFI_SMALLICON) || !info.hIcon)
         return FALSE;
     int image = m_imageList.GetImageCount();
     m_imageList.Add(info.hIcon);
