@@ -1,0 +1,246 @@
+#!/usr/bin/python3
+"""The main flows of the running program, driven with real mouse and keyboard input (xdotool) on the
+virtual display, the way a user works: add files through the open-file dialog, click a row, type a
+title, save with the toolbar, Undo, sort by the heading, drag a row, play and stop from the context
+menu, Remove and New List with their questions, the About box and Help Contents.
+
+Usage: e2e_test.py <corvella.exe> <e2e_probe.exe>. Needs DISPLAY and the Wine prefix of the test
+script. What the program shows is read by e2e_probe.exe; files are read back with mutagen. A failing
+step leaves a screenshot named after it in e2e-failures/ beside corvella.exe.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from mutagen.id3 import ID3, TIT2
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+WINE_RUN = os.path.join(HERE, "..", "..", "scripts", "wine-run.sh")
+AUDIO = (b"\xff\xfb\x90\x64" + bytes(413)) * 20
+TITLES = {"c.mp3": "Charlie", "a.mp3": "Alpha", "b.mp3": "Bravo"}
+
+
+class Failed(Exception):
+    pass
+
+
+class Program:
+    def __init__(self, exe, probe, folder, shots):
+        self.probe_exe, self.folder, self.shots = probe, folder, shots
+        subprocess.run([WINE_RUN, "reg", "delete",
+                        r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\ComDlg32\LastVisitedMRU", "/f"],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.process = subprocess.Popen([WINE_RUN, exe], cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def state(self):
+        # Through a file: Wine's own helper processes inherit a pipe and would keep it open.
+        with tempfile.TemporaryFile() as out:
+            subprocess.run([WINE_RUN, self.probe_exe], stdout=out, stderr=subprocess.DEVNULL)
+            out.seek(0)
+            out = out.read().decode("cp1252")
+        state = {"rows": [], "fields": [], "buttons": [], "windows": [], "selected": None}
+        for line in out.splitlines():
+            key, *values = line.split("\t")
+            if key in ("row", "row*"):
+                state["rows"].append((os.path.basename(values[0].replace("\\", "/")), box(values[1:])))
+                if key == "row*":
+                    state["selected"] = len(state["rows"]) - 1
+            elif key == "field":
+                state["fields"].append((values[0], box(values[1:])))
+            elif key == "button":
+                state["buttons"].append(box(values[1:]))
+            elif key == "window":
+                state["windows"].append(values)
+            elif key in ("list", "header"):
+                state[key] = box(values[1:])
+            elif key in ("genre", "player"):
+                state[key] = values[0]
+        return state
+
+    def wait(self, what, test, seconds=20):
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            state = self.state()
+            if test(state):
+                return state
+            time.sleep(0.3)
+        raise Failed(what)
+
+    def window_titles(self, state):
+        return [window[0] for window in state["windows"]]
+
+    def stop(self):
+        subprocess.run(["wineserver", "-k"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.process.wait(timeout=30)
+
+
+def box(values):
+    left, top, right, bottom = (int(v) for v in values)
+    return left, top, right, bottom
+
+
+def centre(rect):
+    return (rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2
+
+
+def xdo(*args):
+    subprocess.run(["xdotool", *[str(a) for a in args]], check=True)
+    time.sleep(0.2)
+
+
+def click(rect, button=1):
+    x, y = centre(rect)
+    xdo("mousemove", x, y, "click", button)
+
+
+def row_names(state):
+    return [name for name, _ in state["rows"]]
+
+
+def title_in_file(path):
+    return str(ID3(path).get("TIT2", ""))
+
+
+def flows(program, folder):
+    """(name, step) in order; each step raises Failed with what it saw."""
+    p = program
+    save_button, add_button, remove_button, new_button, about_button = 6, 2, 4, 0, 8
+
+    def add_through_dialog():
+        state = p.wait("the main window", lambda s: s["buttons"])
+        click(state["buttons"][add_button])
+        p.wait("the open-file dialog", lambda s: "Add Files to Edit" in p.window_titles(s))
+        xdo("type", "--delay", "20", '"c.mp3" "a.mp3" "b.mp3"')
+        xdo("key", "Return")
+        p.wait("three rows", lambda s: len(s["rows"]) == 3)
+
+    def click_type_and_save():
+        state = p.state()
+        rect = dict(state["rows"])["a.mp3"]
+        click(rect)
+        state = p.wait("Alpha shown", lambda s: s["fields"] and s["fields"][0][0] == "Alpha")
+        click(state["fields"][0][1])
+        xdo("key", "End", "shift+Home")
+        xdo("type", "--delay", "20", "Typed by hand")
+        state = p.wait("the typed title", lambda s: s["fields"][0][0] == "Typed by hand")
+        click(state["buttons"][save_button])
+        deadline = time.time() + 10
+        while title_in_file(os.path.join(folder, "a.mp3")) != "Typed by hand":
+            if time.time() > deadline:
+                raise Failed("a.mp3 holds " + title_in_file(os.path.join(folder, "a.mp3")))
+            time.sleep(0.3)
+
+    def undo_then_save_changes_nothing():
+        state = p.state()
+        before = open(os.path.join(folder, "a.mp3"), "rb").read()
+        click(state["fields"][0][1])
+        xdo("key", "End")
+        xdo("type", "--delay", "20", " and more")
+        p.wait("the longer title", lambda s: s["fields"][0][0].endswith("and more"))
+        xdo("key", "alt+a")
+        xdo("key", "u")
+        state = p.wait("Undo's title", lambda s: s["fields"][0][0] == "Typed by hand")
+        click(state["buttons"][save_button])
+        time.sleep(1)
+        if open(os.path.join(folder, "a.mp3"), "rb").read() != before:
+            raise Failed("a save after Undo changed the file")
+
+    def sort_by_heading():
+        state = p.state()
+        click(state["header"])
+        p.wait("rows sorted", lambda s: row_names(s) == sorted(row_names(s)))
+
+    def drag_a_row():
+        state = p.state()
+        first, last = state["rows"][0], state["rows"][-1]
+        x, y = centre(first[1])
+        xdo("mousemove", x, y, "mousedown", 1)
+        for step in range(1, 6):
+            xdo("mousemove", x, y + (last[1][3] - y) * step // 5)
+        xdo("mouseup", 1)
+        p.wait("the first row moved down", lambda s: row_names(s)[0] != first[0])
+
+    def play_and_stop():
+        state = p.state()
+        click(state["rows"][0][1])
+        click(state["rows"][0][1], button=3)
+        xdo("key", "p")
+        p.wait("a player", lambda s: s.get("player") == "open")
+        click(p.state()["rows"][0][1], button=3)
+        xdo("key", "s")
+        p.wait("no player", lambda s: s.get("player") == "none")
+
+    def remove_with_question():
+        state = p.state()
+        click(state["rows"][0][1])
+        click(state["buttons"][remove_button])
+        p.wait("the question", lambda s: "Corvella" in [w[0] for w in s["windows"] if w[1] == "#32770"])
+        xdo("key", "y")
+        p.wait("two rows", lambda s: len(s["rows"]) == 2)
+
+    def new_list_with_question():
+        click(p.state()["buttons"][new_button])
+        p.wait("the question", lambda s: "Corvella" in [w[0] for w in s["windows"] if w[1] == "#32770"])
+        xdo("key", "y")
+        p.wait("no rows", lambda s: not s["rows"])
+
+    def about_box():
+        click(p.state()["buttons"][about_button])
+        p.wait("the About box", lambda s: "About Corvella" in p.window_titles(s))
+        xdo("key", "Return")
+        p.wait("the About box closed", lambda s: "About Corvella" not in p.window_titles(s))
+
+    def help_contents():
+        xdo("key", "alt+h")
+        xdo("key", "c")
+        p.wait("the help window", lambda s: "Corvella Help" in p.window_titles(s))
+
+    return [("add through the open-file dialog", add_through_dialog),
+            ("click a row, type a title, save", click_type_and_save),
+            ("undo, then save changes nothing", undo_then_save_changes_nothing),
+            ("sort by the heading", sort_by_heading),
+            ("drag a row", drag_a_row),
+            ("play and stop", play_and_stop),
+            ("remove with its question", remove_with_question),
+            ("new list with its question", new_list_with_question),
+            ("the About box", about_box),
+            ("help contents", help_contents)]
+
+
+def main():
+    exe, probe = (os.path.abspath(a) for a in sys.argv[1:3])
+    shots = os.path.join(os.path.dirname(exe), "e2e-failures")
+    shutil.rmtree(shots, ignore_errors=True)
+    folder = tempfile.mkdtemp(prefix="corvella-e2e-")
+    for name, title in TITLES.items():
+        path = os.path.join(folder, name)
+        with open(path, "wb") as f:
+            f.write(AUDIO)
+        tags = ID3()
+        tags.add(TIT2(encoding=0, text=title))
+        tags.save(path, v2_version=3)
+    program = Program(exe, probe, folder, shots)
+    failures = 0
+    try:
+        for name, step in flows(program, folder):
+            try:
+                step()
+                print("ok      ", name)
+            except (Failed, subprocess.CalledProcessError, KeyError, IndexError) as error:
+                failures += 1
+                os.makedirs(shots, exist_ok=True)
+                shot = os.path.join(shots, name.replace(" ", "-").replace(",", "") + ".png")
+                subprocess.run(["import", "-window", "root", shot], capture_output=True)
+                print("FAILED  ", name, "-", error, "- screenshot", shot)
+                break  # later steps build on this one
+    finally:
+        program.stop()
+        shutil.rmtree(folder, ignore_errors=True)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
