@@ -213,6 +213,21 @@ TEST_F(InPlaceEdit, NoEditorForACellThatIsNotThereOrTooNarrow)
     }
 }
 
+// With LVS_EDITLABELS a click on the focused row asks for the clicked cell; the first click on a row
+// only focuses it.
+TEST_F(InPlaceEdit, WithEditLabelsAClickOnTheFocusedRowAsksForTheClickedCell)
+{
+    list_.ModifyStyle(0, LVS_EDITLABELS);
+    const CRect row = RowRect(1);
+    const CPoint secondColumn(list_.GetColumnWidth(0) + 20, (row.top + row.bottom) / 2);
+    ui::Click(list_, secondColumn);
+    EXPECT_TRUE(parent_.seen.empty());
+    ui::Click(list_, secondColumn);
+    ExpectNotification(0, LVN_BEGINLABELEDITA, kListId, kListId, 1, 1, "second 2", 8);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(EditorRect().left, CellEditorLeft(1, 1));
+}
+
 // Records the requests the main dialog is sent and what it answers them.
 class EditRequestRecorder {
 public:

@@ -59,14 +59,18 @@ protected:
         return CPoint(20, client.bottom + 10);
     }
 
-    // Presses on a row and moves past the drag threshold along it, with the cursor where the press was.
-    void StartDragOn(int row)
+    // Presses on a row and moves past the drag threshold, along the row unless told where, with the
+    // cursor where the press was.
+    void StartDragOn(int row) { StartDragOn(row, CPoint(PointOn(row).x + ::GetSystemMetrics(SM_CXDRAG) + 4, PointOn(row).y)); }
+    void StartDragOn(int row, CPoint firstMove)
     {
         CPoint press = PointOn(row);
         CPoint screen = ui::ClientToScreen(list_, press);
+        // The system reports the cursor's move itself: taken before the press.
         ::SetCursorPos(screen.x, screen.y);
+        ui::PumpMessages();
         ::PostMessageA(list_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
-        MoveTo(CPoint(press.x + ::GetSystemMetrics(SM_CXDRAG) + 4, press.y));
+        MoveTo(firstMove);
         ASSERT_NE(list_.m_pDragImage, nullptr) << "no drag started on row " << row;
     }
     // With the mouse captured, the list gets the pointer's moves wherever it is.
@@ -242,9 +246,9 @@ TEST_F(RowDrag, ADragThatShowedNoTargetMovesNothing)
     ReleaseAt(PointOn(1));
     ASSERT_EQ(Order(), "2 1 3 4 5");
 
-    list_.SetItemState(3, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    StartDragOn(3);
-    MoveTo(BelowTheRows());
+    // Straight off the last row, released there.
+    list_.SetItemState(4, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    StartDragOn(4, BelowTheRows());
     ReleaseAt(BelowTheRows());
     EXPECT_EQ(Order(), "2 1 3 4 5");
     ExpectDragOver();
