@@ -150,9 +150,6 @@ public:
     int Add(HICON hIcon) { return ::ImageList_ReplaceIcon(m_hImageList, -1, hIcon); }
     // Cuts the bitmap into images; pixels of the mask colour become transparent.
     int Add(HBITMAP hBitmap, COLORREF crMask) { return ::ImageList_AddMasked(m_hImageList, hBitmap, crMask); }
-    // Makes room for the images at once instead of growing by steps.
-    BOOL SetImageCount(UINT nCount) { return ::ImageList_SetImageCount(m_hImageList, nCount); }
-    int Replace(int nImage, HICON hIcon) { return ::ImageList_ReplaceIcon(m_hImageList, nImage, hIcon); }
     // Takes over an image list made elsewhere; it is deleted with this object.
     BOOL Attach(HIMAGELIST hImageList)
     {
