@@ -139,7 +139,7 @@ TEST_F(TagSafety, FaultsDuringASaveAreReportedAndLeaveTheFileAsItWas)
          [](const fs::path& file) { fs::create_directory(CopyPathOf(file.string())); }},
         {"the file's folder vanished", true, [&](int row) { return fs::path(dir_.File("gone" + std::to_string(row))); },
          [](const fs::path& file) { fs::remove_all(file.parent_path()); }},
-        {"the disk is full", true, [&](int row) { return fs::path(std::string("Z:") + fullDisk) / std::to_string(row); },
+        {"the disk is full", true, [&](int row) { return (fs::path(std::string("Z:") + fullDisk) / std::to_string(row)).make_preferred(); },
          [](const fs::path& file) { FillDisk(file.parent_path()); }},
     };
     // A whole number of disk blocks, so that even the ID3v1 tag appended in place needs a new one.
