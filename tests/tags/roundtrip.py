@@ -206,7 +206,7 @@ def main():
             shutil.copy(path, os.path.join(folder, "originals"))
             with open(path[:-4] + ".edit", "w", encoding="utf-8") as f:
                 f.writelines(f"{field}={value}\n" for field, value in edit.items())
-        env = dict(os.environ, CORVELLA_ROUNDTRIP_DIR="Z:" + folder)
+        env = dict(os.environ, CORVELLA_ROUNDTRIP_DIR="Z:" + folder.replace("/", "\\"))
         run = subprocess.run([wine_run, tests_exe, "--gtest_filter=RoundTrip.*"], env=env, capture_output=True, text=True)
         if run.returncode != 0:
             print(run.stdout, run.stderr)
