@@ -49,6 +49,16 @@ prepare_wine() {
   wineserver -w
 }
 
+# Everything a headless run needs: packages, both builds, a virtual display and a prepared prefix,
+# torn down when the calling script exits.
+set_up_headless() {
+  as_root bash "$ROOT/scripts/setup-debian.sh"
+  build_all
+  start_virtual_display
+  trap stop_wine_and_display EXIT
+  prepare_wine N
+}
+
 # A tiny disk for the tests of a save on a full disk; only root may mount one, and the tests skip
 # that case without it.
 mount_full_disk() {

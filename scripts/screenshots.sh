@@ -3,9 +3,5 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-as_root bash "$ROOT/scripts/setup-debian.sh"
-build_all
-start_virtual_display
-trap stop_wine_and_display EXIT
-prepare_wine N
+set_up_headless
 /usr/bin/python3 "$ROOT/scripts/screenshots.py" "$BUILD/x64/corvella.exe" "$BUILD/x64/tests/e2e_probe.exe" "$ROOT/docs"

@@ -3,10 +3,6 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-as_root bash "$ROOT/scripts/setup-debian.sh"
-build_all
-start_virtual_display
-trap stop_wine_and_display EXIT
-prepare_wine N
+set_up_headless
 mount_full_disk
 ctest --test-dir "$BUILD/x64" --output-on-failure --timeout 600 "$@"
