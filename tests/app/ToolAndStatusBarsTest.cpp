@@ -40,6 +40,10 @@ public:
     explicit ScreenShot(HWND hWnd)
     {
         ::UpdateWindow(hWnd);
+        // Wine copies what a window painted to the display a moment later, from its message loop.
+        ui::PumpMessages();
+        ::Sleep(150);
+        ui::PumpMessages();
         ::GetWindowRect(hWnd, &rect_);
         HDC screen = ::GetDC(nullptr);
         memory_ = ::CreateCompatibleDC(screen);
