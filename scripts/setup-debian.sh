@@ -11,7 +11,7 @@ PACKAGES=(
   libz-mingw-w64-dev googletest wine wine64 xvfb xauth x11-utils imagemagick xdotool
   fp-utils libchm-bin lame dpkg-dev fonts-wine nsis zip unzip p7zip-full
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good libasound2-plugins
-  python3-mutagen
+  python3-mutagen kid3-cli wine32:i386
 )
 
 missing=()
@@ -27,6 +27,12 @@ if [ ! -f "$src_list" ] && [ -f /etc/apt/sources.list.d/debian.sources ]; then
   need_update=1
 elif [ ! -f "$src_list" ] && [ -f /etc/apt/sources.list ] && ! grep -q '^deb-src' /etc/apt/sources.list; then
   grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | $SUDO tee /etc/apt/sources.list.d/debian-src.list >/dev/null
+  need_update=1
+fi
+
+# The 32-bit program runs under Wine's 32-bit support, which comes from the i386 architecture.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $SUDO dpkg --add-architecture i386
   need_update=1
 fi
 
