@@ -1,4 +1,5 @@
 #include "tags/TagBytes.h"
+#include <zlib.h>
 #include <algorithm>
 
 namespace {
@@ -108,14 +109,57 @@ void ParseFrames(const Bytes& body, size_t start, bool tagUnsynchronised, TagLay
         Refuse(layout, "its tag declares a size that runs into other data, perhaps the audio");
 }
 
-// Where the frames start: an extended header is skipped for reading, but a save could not keep it.
-size_t FramesStart(const Bytes& body, const TagLayout& layout)
+// The extended header of ID3v2.3: its size (6 or 10, the size field not counted), two flag bytes,
+// the padding size and, when the first flag bit says so, a CRC-32 of the frames.
+const unsigned kV3ExtendedCrc = 0x8000;
+const size_t kV3PaddingSizeAt = 6, kV3CrcAt = 10;
+
+bool V3ExtendedHeaderIsReadable(const Bytes& extended)
 {
-    if (body.size() < 4)
-        return 0;
-    size_t extended = layout.version == 3 ? static_cast<size_t>(BigEndian(body.data(), 4, 8)) + 4
-                                          : static_cast<size_t>(BigEndian(body.data(), 4, 7));
-    return std::min(extended, body.size());
+    if (extended.size() < 6)
+        return false;
+    const bool crc = BigEndian(extended.data() + 4, 2, 8) & kV3ExtendedCrc;
+    return extended.size() == (crc ? 14u : 10u);
+}
+
+// The extended header of ID3v2.4: its size, one flag byte, then for each flag set, in order, a
+// length byte and that many bytes: "tag is an update" (none), a CRC-32 in 5 synchsafe bytes, the
+// tag's restrictions (one byte). Returns false for anything else, which a save could not keep.
+const unsigned char kV4Update = 0x40, kV4Crc = 0x20, kV4Restrictions = 0x10;
+
+bool WalkV4ExtendedHeader(const Bytes& extended, size_t* crcAt)
+{
+    if (extended.size() < 6 || extended[4] != 1 || (extended[5] & ~(kV4Update | kV4Crc | kV4Restrictions)))
+        return false;
+    size_t pos = 6;
+    const std::pair<unsigned char, size_t> parts[] = {{kV4Update, 0}, {kV4Crc, 5}, {kV4Restrictions, 1}};
+    for (const auto& [flag, length] : parts) {
+        if (!(extended[5] & flag))
+            continue;
+        if (pos >= extended.size() || extended[pos] != length || extended.size() - pos - 1 < length)
+            return false;
+        if (flag == kV4Crc && crcAt)
+            *crcAt = pos + 1;
+        pos += 1 + length;
+    }
+    return pos == extended.size();
+}
+
+// Where the frames start; an extended header a save could not keep makes the tag unkeepable.
+size_t ParseExtendedHeader(const Bytes& body, TagLayout& layout)
+{
+    if (body.size() < 6 || (layout.version == 4 && !IsSynchsafe(body.data(), 4))) {
+        Refuse(layout, "its tag has an extended header that cannot be read");
+        return body.size();
+    }
+    const uint64_t size = layout.version == 3 ? BigEndian(body.data(), 4, 8) + 4 : BigEndian(body.data(), 4, 7);
+    const size_t start = static_cast<size_t>(std::min<uint64_t>(size, body.size()));
+    layout.extendedHeader.assign(body.begin(), body.begin() + start);
+    const bool readable = size <= body.size() && (layout.version == 3 ? V3ExtendedHeaderIsReadable(layout.extendedHeader)
+                                                                      : WalkV4ExtendedHeader(layout.extendedHeader, nullptr));
+    if (!readable)
+        Refuse(layout, "its tag has an extended header that cannot be read");
+    return start;
 }
 
 void ParseV2(const Bytes& head, uint64_t fileSize, TagLayout& layout)
@@ -124,10 +168,9 @@ void ParseV2(const Bytes& head, uint64_t fileSize, TagLayout& layout)
     if (!declared)
         return;
     layout.version = head[3];
+    layout.flags = head[5];
     layout.tagSize = declared;
     const unsigned char flags = head[5];
-    if (layout.version == 4)
-        Refuse(layout, "it has an ID3v2.4 tag, which Corvella shows but cannot write");
     if (declared > fileSize) {
         Refuse(layout, "its tag claims to be longer than the whole file");
         layout.tagSize = fileSize;
@@ -144,8 +187,7 @@ void ParseV2(const Bytes& head, uint64_t fileSize, TagLayout& layout)
             Refuse(layout, "its tag is compressed as a whole");
             return;
         }
-        Refuse(layout, "its tag has an extended header");
-        start = FramesStart(body, layout);
+        start = ParseExtendedHeader(body, layout);
     }
     ParseFrames(body, start, unsync, layout);
 }
@@ -216,26 +258,99 @@ bool ReadTagLayout(HANDLE file, TagLayout& layout)
     return true;
 }
 
-Bytes StoredFrame(int version, const std::string& id, const Bytes& body)
+namespace {
+
+// A 0x00 after every 0xFF: no false MPEG sync remains, and readers take every 0xFF 0x00 for 0xFF.
+Bytes Unsynchronised(const Bytes& bytes)
 {
-    Bytes stored(id.begin(), id.end());
-    const int sizeBytes = version == 2 ? 3 : 4;
-    for (int shift = 8 * (sizeBytes - 1); shift >= 0; shift -= 8)
-        stored.push_back(static_cast<unsigned char>(body.size() >> shift));
-    if (version != 2)
-        stored.insert(stored.end(), {0, 0});
-    stored.insert(stored.end(), body.begin(), body.end());
-    return stored;
+    Bytes out;
+    out.reserve(bytes.size() + bytes.size() / 8);
+    for (unsigned char b : bytes) {
+        out.push_back(b);
+        if (b == 0xFF)
+            out.push_back(0);
+    }
+    return out;
 }
 
-Bytes AssembleTag(int version, const std::vector<Bytes>& storedFrames, size_t size)
+void PutBigEndian(unsigned char* at, uint64_t value, int count, int bitsPerByte)
 {
-    Bytes tag{'I', 'D', '3', static_cast<unsigned char>(version), 0, 0, 0, 0, 0, 0};
+    for (int i = count - 1; i >= 0; --i, value >>= bitsPerByte)
+        at[i] = static_cast<unsigned char>(value & ((1u << bitsPerByte) - 1));
+}
+
+bool FramesUnsynchronised(const TagLayout& shape)
+{
+    return shape.version == 4 && (shape.flags & kUnsynchronised);
+}
+
+// ID3v2.3 counts the padding and sums the frames alone; ID3v2.4 sums everything after the extended
+// header up to the footer, padding included.
+void MakeExtendedHeaderRight(const TagLayout& shape, Bytes& tag, size_t framesEnd, size_t bodyEnd)
+{
+    const size_t begin = kV2HeaderSize + shape.extendedHeader.size();
+    unsigned char* extended = tag.data() + kV2HeaderSize;
+    if (shape.version == 3) {
+        PutBigEndian(extended + kV3PaddingSizeAt, bodyEnd - framesEnd, 4, 8);
+        if (shape.extendedHeader.size() == 14)
+            PutBigEndian(extended + kV3CrcAt, crc32(0, tag.data() + begin, static_cast<uInt>(framesEnd - begin)), 4, 8);
+        return;
+    }
+    size_t crcAt = 0;
+    if (WalkV4ExtendedHeader(shape.extendedHeader, &crcAt) && crcAt)
+        PutBigEndian(extended + crcAt, crc32(0, tag.data() + begin, static_cast<uInt>(bodyEnd - begin)), 5, 7);
+}
+
+} // namespace
+
+bool HasFooter(const TagLayout& shape)
+{
+    return shape.version == 4 && (shape.flags & kFooter);
+}
+
+Bytes StoredFrame(const TagLayout& shape, const std::string& id, const Bytes& body)
+{
+    const bool unsync = FramesUnsynchronised(shape);
+    const Bytes stored = unsync ? Unsynchronised(body) : body;
+    Bytes frame(id.begin(), id.end());
+    const int sizeBytes = shape.version == 2 ? 3 : 4;
+    frame.resize(frame.size() + sizeBytes);
+    PutBigEndian(frame.data() + id.size(), stored.size(), sizeBytes, shape.version == 4 ? 7 : 8);
+    if (shape.version != 2)
+        frame.insert(frame.end(), {0, static_cast<unsigned char>(unsync ? kV4Unsynchronised : 0)});
+    frame.insert(frame.end(), stored.begin(), stored.end());
+    return frame;
+}
+
+size_t TagSizeFor(const TagLayout& shape, const std::vector<Bytes>& storedFrames)
+{
+    size_t size = kV2HeaderSize + shape.extendedHeader.size() + (HasFooter(shape) ? kV2HeaderSize : 0);
+    for (const Bytes& frame : storedFrames)
+        size += frame.size();
+    return size;
+}
+
+Bytes AssembleTag(const TagLayout& shape, const std::vector<Bytes>& storedFrames, size_t size)
+{
+    const bool footer = HasFooter(shape);
+    const unsigned char flags = shape.version == 4 ? shape.flags : shape.flags & ~kUnsynchronised;
+    Bytes tag;
+    tag.reserve(std::max(size, TagSizeFor(shape, storedFrames)));
+    tag.insert(tag.end(), {'I', 'D', '3', static_cast<unsigned char>(shape.version), 0, flags, 0, 0, 0, 0});
+    tag.insert(tag.end(), shape.extendedHeader.begin(), shape.extendedHeader.end());
     for (const Bytes& frame : storedFrames)
         tag.insert(tag.end(), frame.begin(), frame.end());
-    tag.resize(std::max(size, tag.size()), 0);
-    const size_t bodySize = tag.size() - kV2HeaderSize;
-    for (int i = 0; i < 4; ++i)
-        tag[6 + i] = static_cast<unsigned char>(bodySize >> (7 * (3 - i)) & 0x7F);
+    const size_t framesEnd = tag.size();
+    if (!footer)
+        tag.resize(std::max(size, tag.size()), 0);
+    const size_t bodyEnd = tag.size();
+    PutBigEndian(tag.data() + 6, bodyEnd - kV2HeaderSize, 4, 7);
+    if (!shape.extendedHeader.empty())
+        MakeExtendedHeaderRight(shape, tag, framesEnd, bodyEnd);
+    if (footer) {
+        Bytes copyOfHeader(tag.begin(), tag.begin() + kV2HeaderSize);
+        std::copy_n("3DI", 3, copyOfHeader.begin());
+        tag.insert(tag.end(), copyOfHeader.begin(), copyOfHeader.end());
+    }
     return tag;
 }

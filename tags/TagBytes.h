@@ -19,7 +19,9 @@ struct RawFrame {
 
 struct TagLayout {
     int version = 0;        // major version of the ID3v2 tag (2, 3 or 4); 0 when the file has none
-    uint64_t tagSize = 0;   // bytes from the start of the file to the audio: header, frames, padding
+    unsigned char flags = 0;  // the header's flags byte
+    Bytes extendedHeader;   // as stored (the tag's unsynchronisation undone); empty when there is none
+    uint64_t tagSize = 0;   // bytes from the start of the file to the audio: header, frames, padding, footer
     std::vector<RawFrame> frames;
     uint64_t fileSize = 0;
     bool hasV1 = false;     // the file ends in a 128-byte ID3v1 tag
@@ -43,12 +45,22 @@ TagLayout ParseTagLayout(const Bytes& head, uint64_t fileSize, const Bytes& tail
 // Reads the tag region and the last bytes of an open file; never more than the file holds.
 bool ReadTagLayout(HANDLE file, TagLayout& layout);
 
-// A frame's header and body in the given tag version (2 or 3), with no flags.
-Bytes StoredFrame(int version, const std::string& id, const Bytes& body);
+// An ID3v2.4 tag may end in a footer, and then has no padding.
+bool HasFooter(const TagLayout& shape);
 
-// A whole ID3v2 tag of the given version with these frames, padded with zeros to `size` bytes when
-// that is more than they need.
-Bytes AssembleTag(int version, const std::vector<Bytes>& storedFrames, size_t size);
+// A new frame's header and body for a tag like `shape`; in an ID3v2.4 tag that is unsynchronised as a
+// whole the frame is unsynchronised too, and says so.
+Bytes StoredFrame(const TagLayout& shape, const std::string& id, const Bytes& body);
+
+// The bytes a tag like `shape` needs for these frames: header, extended header, frames and footer.
+size_t TagSizeFor(const TagLayout& shape, const std::vector<Bytes>& storedFrames);
+
+// A whole ID3v2 tag with these frames in the version of `shape`, keeping its extended header (with
+// its checksum and padding size made right for the new frames) and its footer; padded with zeros to
+// `size` bytes when that is more than it needs and the tag has no footer, which forbids padding.
+// An ID3v2.4 tag keeps the flag that its frames are unsynchronised; in older versions the flag
+// covers the whole tag, whose bytes are written without it.
+Bytes AssembleTag(const TagLayout& shape, const std::vector<Bytes>& storedFrames, size_t size);
 
 // Exact-size reads and writes at a file offset, false on any shortfall.
 bool ReadAt(HANDLE file, uint64_t offset, unsigned char* buffer, size_t length);

@@ -2,6 +2,7 @@
 #include "tags/GenreList.h"
 #include "tags/TagText.h"
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -35,14 +36,15 @@ std::wstring FieldText(const RawFrame& frame, int field)
     return comment.text;
 }
 
-// ID3v1 texts are ISO-8859-1, padded with zeros or blanks.
+// Old Windows tools wrote ID3v1 texts in the code page, which Latin-1 readers show as control
+// characters; the tag's bytes are the texts as the dialog holds them.
 std::string V1Text(const Bytes& v1, size_t offset, size_t length)
 {
     auto begin = v1.begin() + offset;
     auto end = std::find(begin, begin + length, 0);
     while (end != begin && end[-1] == ' ')
         --end;
-    return ToAnsi(std::wstring(begin, end));
+    return std::string(begin, end);
 }
 
 bool IsV11(const Bytes& v1)
@@ -50,51 +52,79 @@ bool IsV11(const Bytes& v1)
     return v1[125] == 0 && v1[126] != 0;
 }
 
+// Where each text field lies in an ID3v1 tag; the comment is two bytes shorter in an ID3v1.1 tag,
+// which keeps a track number after it.
+struct V1Place {
+    size_t offset, length;
+};
+V1Place V1PlaceOf(int field, bool hasTrack)
+{
+    const V1Place places[kTextFieldCount] = {{3, 30}, {33, 30}, {63, 30}, {93, 4}, {97, hasTrack ? 28u : 30u}};
+    return places[field];
+}
+
 ShownTag ReadV1(const Bytes& v1)
 {
     ShownTag shown;
-    shown.texts = {V1Text(v1, 3, 30), V1Text(v1, 33, 30), V1Text(v1, 63, 30), V1Text(v1, 93, 4),
-                   V1Text(v1, 97, IsV11(v1) ? 28 : 30)};
+    for (int field = 0; field < kTextFieldCount; ++field) {
+        const V1Place place = V1PlaceOf(field, IsV11(v1));
+        shown.texts[field] = V1Text(v1, place.offset, place.length);
+    }
     shown.genre = v1[127];
     return shown;
 }
 
-void PutV1Text(Bytes& v1, size_t offset, size_t length, const std::string& ansi)
+void PutV1Text(Bytes& v1, V1Place place, const std::string& ansi)
 {
-    std::wstring wide = FromAnsi(ansi);
-    std::string latin1(wide.size() * 2 + 1, '\0');
-    int written = wide.empty() ? 0
-                               : ::WideCharToMultiByte(28591, 0, wide.data(), static_cast<int>(wide.size()), &latin1[0],
-                                                       static_cast<int>(latin1.size()), nullptr, nullptr);
-    std::copy_n(latin1.begin(), std::min<size_t>(written, length), v1.begin() + offset);
+    std::fill_n(v1.begin() + place.offset, place.length, 0);
+    std::copy_n(ansi.begin(), std::min(ansi.size(), place.length), v1.begin() + place.offset);
 }
 
-// The fields cut to the ID3v1 widths; a track number of an ID3v1.1 tag stays.
-Bytes RenderV1(const ShownTag& result, const TagLayout& layout)
+// An ID3v1 tag keeps the bytes of every field the user left alone, its track number included;
+// a new one is written from the fields.
+Bytes RenderV1(const TagLayout& layout, const ShownTag& result, const TagEdit& edit)
 {
-    Bytes v1(kV1Size, 0);
+    Bytes v1 = layout.hasV1 ? layout.v1 : Bytes(kV1Size, 0);
     std::copy_n("TAG", 3, v1.begin());
-    const int track = layout.hasV1 && IsV11(layout.v1) ? layout.v1[126] : 0;
-    PutV1Text(v1, 3, 30, result.texts[0]);
-    PutV1Text(v1, 33, 30, result.texts[1]);
-    PutV1Text(v1, 63, 30, result.texts[2]);
-    PutV1Text(v1, 93, 4, result.texts[kYearField]);
-    PutV1Text(v1, 97, track ? 28 : 30, result.texts[kCommentField]);
-    v1[126] = static_cast<unsigned char>(track);
-    const int oldGenre = layout.hasV1 ? layout.v1[127] : kNoGenre;
-    v1[127] = static_cast<unsigned char>(result.genre >= 0 ? result.genre : oldGenre);
+    const bool everyField = !layout.hasV1;
+    const bool hasTrack = layout.hasV1 && IsV11(layout.v1);
+    for (int field = 0; field < kTextFieldCount; ++field)
+        if (everyField || edit.texts[field])
+            PutV1Text(v1, V1PlaceOf(field, hasTrack), result.texts[field]);
+    if (everyField || edit.genreEntry)
+        v1[127] = static_cast<unsigned char>(result.genre >= 0 ? result.genre : kNoGenre);
     return v1;
 }
 
-// The comment replaced keeps its language; a new one is English.
-Bytes NewFieldFrame(int version, int field, const std::string& text, const RawFrame* replaced)
+bool IsLanguageCode(const std::string& language)
 {
-    const std::string id = kFieldFrames[field][version - 2];
-    if (field != kCommentField)
-        return StoredFrame(version, id, TextFrameBody(text));
-    CommentText old;
-    bool keepLanguage = replaced && ParseComment(replaced->content, old);
-    return StoredFrame(version, id, CommentBody(keepLanguage ? old.language : "eng", text));
+    return language.size() == 3 &&
+           std::all_of(language.begin(), language.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+}
+
+// ID3v2.4 keeps a whole recording time in the year's frame: a changed year replaces its first four
+// characters, so the rest of the date stays.
+std::vector<std::wstring> YearValues(const std::wstring& year, const RawFrame* replaced)
+{
+    std::vector<std::wstring> values = replaced ? TextFrameValues(replaced->content) : std::vector<std::wstring>();
+    if (values.empty() || year.size() != 4 || values[0].size() < 4)
+        return {year};
+    values[0].replace(0, 4, year);
+    return values;
+}
+
+// A replaced comment keeps its language when it is a language code; a new one is English.
+Bytes NewFieldFrame(const TagLayout& shape, int field, const std::string& text, const RawFrame* replaced)
+{
+    const std::string id = kFieldFrames[field][shape.version - 2];
+    if (field == kCommentField) {
+        CommentText old;
+        const bool keepLanguage = replaced && ParseComment(replaced->content, old) && IsLanguageCode(old.language);
+        return StoredFrame(shape, id, CommentBody(shape.version, keepLanguage ? old.language : "eng", FromAnsi(text)));
+    }
+    if (field == kYearField && shape.version == 4)
+        return StoredFrame(shape, id, TextFrameBody(shape.version, YearValues(FromAnsi(text), replaced)));
+    return StoredFrame(shape, id, TextFrameBody(shape.version, {FromAnsi(text)}));
 }
 
 struct FrameList {
@@ -103,15 +133,21 @@ struct FrameList {
 };
 
 // The field's frames give way to one new frame at the place of the last of them; an empty text
-// leaves none.
-void ReplaceField(FrameList& frames, int version, int field, const std::string& text)
+// leaves none. Of several comments (in other languages, say) only the one shown is replaced; when
+// it is emptied while others remain, an empty one keeps the field as the user left it.
+void ReplaceField(FrameList& frames, const TagLayout& shape, int field, const std::string& text)
 {
     size_t place = frames.stored.size();
     const RawFrame* replaced = nullptr;
+    bool othersRemain = false;
     for (size_t i = frames.stored.size(); i-- > 0;) {
         const RawFrame* frame = frames.original[i];
-        if (!frame || !BelongsToField(version, *frame, field))
+        if (!frame || !BelongsToField(shape.version, *frame, field))
             continue;
+        if (replaced && field == kCommentField) {
+            othersRemain = true;
+            continue;
+        }
         if (!replaced) {
             replaced = frame;
             place = i;
@@ -121,45 +157,33 @@ void ReplaceField(FrameList& frames, int version, int field, const std::string& 
         frames.stored.erase(frames.stored.begin() + i);
         frames.original.erase(frames.original.begin() + i);
     }
-    if (text.empty())
+    if (text.empty() && !othersRemain)
         return;
-    frames.stored.insert(frames.stored.begin() + place, NewFieldFrame(version, field, text, replaced));
+    frames.stored.insert(frames.stored.begin() + place, NewFieldFrame(shape, field, text, replaced));
     frames.original.insert(frames.original.begin() + place, nullptr);
 }
 
-// A file without an ID3v2 tag gets one with every field that is not empty.
-TagEdit WidenedForNewTag(const TagLayout& layout, const ShownTag& result, TagEdit edit)
+// ID3v2.4 refers to a genre of the list by its number alone; older versions put it in brackets.
+std::string GenreFrameText(int version, int number)
 {
-    if (layout.version)
-        return edit;
+    if (number == kNoGenre)
+        return {};
+    return version == 4 ? std::to_string(number) : "(" + std::to_string(number) + ")";
+}
+
+// The new text of each field the save writes, the genre's last: what the user changed, and for a
+// file without an ID3v2 tag every field it shows, so that the new tag shows what the file did.
+std::array<std::optional<std::string>, kTextFieldCount + 1> ChangedFrameTexts(const TagLayout& layout,
+                                                                              const ShownTag& result,
+                                                                              const TagEdit& edit, int version)
+{
+    std::array<std::optional<std::string>, kTextFieldCount + 1> changes;
     for (int field = 0; field < kTextFieldCount; ++field)
-        if (!result.texts[field].empty())
-            edit.texts[field] = result.texts[field];
-    if (!edit.genreEntry && result.genre >= 0 && result.genre < kGenreNone)
-        edit.genreEntry = result.genre;
-    return edit;
-}
-
-bool FieldEdited(const TagEdit& edit, int field)
-{
-    return field == kGenreField ? edit.genreEntry.has_value() : edit.texts[field].has_value();
-}
-
-bool IsEditedFieldFrame(int version, const RawFrame& frame, const TagEdit& edit)
-{
-    for (int field = 0; field <= kGenreField; ++field)
-        if (FieldEdited(edit, field) && BelongsToField(version, frame, field))
-            return true;
-    return false;
-}
-
-std::vector<Bytes> UntouchedFrames(const TagLayout& layout, const TagEdit& edit)
-{
-    std::vector<Bytes> kept;
-    for (const RawFrame& frame : layout.frames)
-        if (!IsEditedFieldFrame(layout.version, frame, edit))
-            kept.push_back(frame.stored);
-    return kept;
+        if (edit.texts[field] || (!layout.version && !result.texts[field].empty()))
+            changes[field] = result.texts[field];
+    if (edit.genreEntry || (!layout.version && result.genre != kNoGenre))
+        changes[kGenreField] = GenreFrameText(version, result.genre);
+    return changes;
 }
 
 bool HasUnreadableFieldFrame(const TagLayout& layout)
@@ -172,15 +196,28 @@ bool HasUnreadableFieldFrame(const TagLayout& layout)
 }
 
 // Read back by our own reader, the new tag must show the fields the save means to write and hold
-// every other frame exactly as the file does.
-bool NewTagReadsBack(const SavePlan& plan, const TagLayout& original, const TagEdit& edit, int version)
+// exactly the frames planned: every frame kept is the file's own, byte for byte.
+bool NewTagReadsBack(const SavePlan& plan, const TagLayout& shape, const std::vector<Bytes>& frames)
 {
     TagLayout written = ParseTagLayout(plan.head, plan.head.size(), {});
-    if (!written.unkeepable.empty() || written.version != version || ReadShownTag(written) != plan.result)
+    if (!written.unkeepable.empty() || written.version != shape.version || written.flags != plan.head[5] ||
+        written.extendedHeader.size() != shape.extendedHeader.size() || ReadShownTag(written) != plan.result ||
+        written.frames.size() != frames.size())
         return false;
-    TagLayout originalAsVersion = original;
-    originalAsVersion.version = version;
-    return UntouchedFrames(written, edit) == UntouchedFrames(originalAsVersion, edit);
+    for (size_t i = 0; i < frames.size(); ++i)
+        if (written.frames[i].stored != frames[i])
+            return false;
+    return true;
+}
+
+// The shape of the tag the save writes: the file's own, or a new ID3v2.3 tag.
+TagLayout NewTagShape(const TagLayout& layout)
+{
+    TagLayout shape;
+    shape.version = layout.version ? layout.version : 3;
+    shape.flags = layout.flags;
+    shape.extendedHeader = layout.extendedHeader;
+    return shape;
 }
 
 std::string RefusalOf(const TagLayout& layout)
@@ -209,7 +246,7 @@ ShownTag ReadShownTag(const TagLayout& layout)
             if (frame.readable && BelongsToField(layout.version, frame, field))
                 shown.texts[field] = ToAnsi(FieldText(frame, field));
         if (frame.readable && BelongsToField(layout.version, frame, kGenreField))
-            shown.genre = GenreNumberOfText(TextFrameText(frame.content));
+            shown.genre = GenreNumberOfText(FirstTextOfFrame(frame.content));
     }
     if (layout.version == 4)  // a recording time: the year is its start
         shown.texts[kYearField] = shown.texts[kYearField].substr(0, 4);
@@ -230,7 +267,7 @@ ShownTag ReadShownTagOfFile(const char* path)
     return read ? ReadShownTag(layout) : ShownTag{};
 }
 
-SavePlan PlanSave(const TagLayout& layout, const ShownTag& shown, const TagEdit& userEdit)
+SavePlan PlanSave(const TagLayout& layout, const ShownTag& shown, const TagEdit& edit)
 {
     SavePlan plan;
     plan.refusal = RefusalOf(layout);
@@ -238,37 +275,30 @@ SavePlan PlanSave(const TagLayout& layout, const ShownTag& shown, const TagEdit&
         return plan;
     plan.result = shown;
     for (int field = 0; field < kTextFieldCount; ++field)
-        if (userEdit.texts[field])
-            plan.result.texts[field] = *userEdit.texts[field];
-    if (userEdit.genreEntry)
-        plan.result.genre = GenreNumberOfEntry(*userEdit.genreEntry);
-    const TagEdit edit = WidenedForNewTag(layout, plan.result, userEdit);
-    const int version = layout.version ? layout.version : 3;
+        if (edit.texts[field])
+            plan.result.texts[field] = *edit.texts[field];
+    if (edit.genreEntry)
+        plan.result.genre = GenreNumberOfEntry(*edit.genreEntry);
+    const TagLayout shape = NewTagShape(layout);
 
     FrameList frames;
     for (const RawFrame& frame : layout.frames) {
         frames.stored.push_back(frame.stored);
         frames.original.push_back(&frame);
     }
-    for (int field = 0; field < kTextFieldCount; ++field)
-        if (edit.texts[field])
-            ReplaceField(frames, version, field, *edit.texts[field]);
-    if (edit.genreEntry) {
-        bool none = *edit.genreEntry == kGenreNone;
-        ReplaceField(frames, version, kGenreField, none ? "" : "(" + std::to_string(*edit.genreEntry) + ")");
-    }
+    const auto changes = ChangedFrameTexts(layout, plan.result, edit, shape.version);
+    for (int field = 0; field <= kGenreField; ++field)
+        if (changes[field])
+            ReplaceField(frames, shape, field, *changes[field]);
 
-    size_t needed = kV2HeaderSize;
-    for (const Bytes& frame : frames.stored)
-        needed += frame.size();
-    const bool fits = layout.version && needed <= layout.tagSize;
-    plan.head = AssembleTag(version, frames.stored, fits ? static_cast<size_t>(layout.tagSize) : needed + kPadding);
+    // A tag with a footer may have no padding, so it fits its room only exactly.
+    const size_t needed = TagSizeFor(shape, frames.stored);
+    const bool fits = layout.version && (HasFooter(shape) ? needed == layout.tagSize : needed <= layout.tagSize);
+    plan.head = AssembleTag(shape, frames.stored, fits ? static_cast<size_t>(layout.tagSize) : needed + kPadding);
     plan.audioBegin = layout.tagSize;
     plan.audioEnd = layout.AudioEnd();
-    plan.v1 = RenderV1(plan.result, layout);
-    if (!layout.version)
-        plan.result = ReadShownTag(ParseTagLayout(plan.head, plan.head.size(), {}));
-    if (!NewTagReadsBack(plan, layout, edit, version))
+    plan.v1 = RenderV1(layout, plan.result, edit);
+    if (!NewTagReadsBack(plan, shape, frames.stored))
         plan.refusal = "writing it would have changed parts of the tag that were not edited";
     return plan;
 }

@@ -28,9 +28,12 @@ const unsigned char* AfterTerminator(unsigned char encoding, const unsigned char
     return std::min(textEnd + (IsWide(encoding) ? 2 : 1), end);
 }
 
-std::wstring Utf16(const unsigned char* begin, const unsigned char* end, bool bigEndian)
+// Only the encoding with a byte order mark has one; in UTF-16BE the same bytes are a character.
+std::wstring Utf16(const unsigned char* begin, const unsigned char* end, bool withByteOrderMark)
 {
-    if (end - begin >= 2 && ((begin[0] == 0xFF && begin[1] == 0xFE) || (begin[0] == 0xFE && begin[1] == 0xFF))) {
+    bool bigEndian = !withByteOrderMark;
+    if (withByteOrderMark && end - begin >= 2 &&
+        ((begin[0] == 0xFF && begin[1] == 0xFE) || (begin[0] == 0xFE && begin[1] == 0xFF))) {
         bigEndian = begin[0] == 0xFE;
         begin += 2;
     }
@@ -56,9 +59,9 @@ std::wstring Decode(unsigned char encoding, const unsigned char* begin, const un
 {
     switch (encoding) {
     case kUtf16:
-        return Utf16(begin, end, false);  // a missing byte order mark is taken as little-endian
+        return Utf16(begin, end, true);  // a missing byte order mark is taken as little-endian
     case kUtf16BigEndian:
-        return Utf16(begin, end, true);
+        return Utf16(begin, end, false);
     case kUtf8:
         return Converted(CP_UTF8, begin, end);
     default:
@@ -74,20 +77,72 @@ std::wstring DecodeUntilTerminator(unsigned char encoding, const unsigned char*&
     return text;
 }
 
-bool IsAscii(const std::string& text)
+// Hands over every text up to the end, each ended by a terminator; empty ones that a closing
+// terminator or padding leave at the end are no values. Nothing is kept per value, whatever a file
+// holds.
+template <typename Take>
+void ForEachValue(unsigned char encoding, const unsigned char* begin, const unsigned char* end, Take take)
 {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    size_t emptiesPending = 0;
+    while (begin < end) {
+        std::wstring value = DecodeUntilTerminator(encoding, begin, end);
+        if (value.empty()) {
+            ++emptiesPending;
+            continue;
+        }
+        for (; emptiesPending; --emptiesPending)
+            take(std::wstring());
+        take(std::move(value));
+    }
 }
 
-void AppendEncoded(Bytes& body, const std::string& ansiText, bool wide)
+// Several values of one frame (ID3v2.4 separates them by a terminator) shown the ID3v2.3 way.
+std::wstring JoinedValues(unsigned char encoding, const unsigned char* begin, const unsigned char* end)
 {
-    if (!wide) {
-        body.insert(body.end(), ansiText.begin(), ansiText.end());
-        return;
+    std::wstring text;
+    bool first = true;
+    ForEachValue(encoding, begin, end, [&](std::wstring&& value) {
+        if (!first)
+            text += L'/';
+        text += value;
+        first = false;
+    });
+    return text;
+}
+
+bool IsAscii(const std::wstring& text)
+{
+    return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; });
+}
+
+// Plain ASCII stays ISO-8859-1; anything else is UTF-8 in ID3v2.4, which every reader of that
+// version takes, and UTF-16 with a byte order mark before it.
+unsigned char EncodingFor(int version, const std::vector<std::wstring>& texts)
+{
+    if (std::all_of(texts.begin(), texts.end(), [](const std::wstring& text) { return IsAscii(text); }))
+        return kLatin1;
+    return version == 4 ? kUtf8 : kUtf16;
+}
+
+void AppendEncoded(Bytes& body, unsigned char encoding, const std::wstring& text)
+{
+    if (encoding == kUtf16) {
+        body.insert(body.end(), {0xFF, 0xFE});
+        for (wchar_t c : text)
+            body.insert(body.end(), {static_cast<unsigned char>(c), static_cast<unsigned char>(c >> 8)});
+    } else if (encoding == kUtf8) {
+        const int size = static_cast<int>(text.size());
+        std::string utf8(::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr), '\0');
+        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, &utf8[0], static_cast<int>(utf8.size()), nullptr, nullptr);
+        body.insert(body.end(), utf8.begin(), utf8.end());
+    } else {
+        body.insert(body.end(), text.begin(), text.end());
     }
-    body.insert(body.end(), {0xFF, 0xFE});
-    for (wchar_t c : FromAnsi(ansiText))
-        body.insert(body.end(), {static_cast<unsigned char>(c), static_cast<unsigned char>(c >> 8)});
+}
+
+void AppendTerminator(Bytes& body, unsigned char encoding)
+{
+    body.insert(body.end(), IsWide(encoding) ? 2 : 1, 0);
 }
 
 // Letters and digits only, "&" read as "n": the form in which the genre list writes its names.
@@ -121,7 +176,21 @@ bool AllDigits(const std::wstring& text)
 
 } // namespace
 
+std::vector<std::wstring> TextFrameValues(const Bytes& body)
+{
+    std::vector<std::wstring> values;
+    if (!body.empty())
+        ForEachValue(body[0], body.data() + 1, body.data() + body.size(),
+                     [&](std::wstring&& value) { values.push_back(std::move(value)); });
+    return values;
+}
+
 std::wstring TextFrameText(const Bytes& body)
+{
+    return body.empty() ? std::wstring() : JoinedValues(body[0], body.data() + 1, body.data() + body.size());
+}
+
+std::wstring FirstTextOfFrame(const Bytes& body)
 {
     if (body.empty())
         return {};
@@ -138,7 +207,7 @@ bool ParseComment(const Bytes& body, CommentText& comment)
     comment.language.assign(body.begin() + 1, body.begin() + 4);
     const unsigned char* pos = body.data() + 4;
     comment.description = DecodeUntilTerminator(encoding, pos, end);
-    comment.text = DecodeUntilTerminator(encoding, pos, end);
+    comment.text = JoinedValues(encoding, pos, end);
     return true;
 }
 
@@ -161,39 +230,47 @@ std::wstring FromAnsi(const std::string& text)
     return Converted(CP_ACP, begin, begin + text.size());
 }
 
-Bytes TextFrameBody(const std::string& ansiText)
+Bytes TextFrameBody(int version, const std::vector<std::wstring>& values)
 {
-    const bool wide = !IsAscii(ansiText);
-    Bytes body{wide ? kUtf16 : kLatin1};
-    AppendEncoded(body, ansiText, wide);
+    const unsigned char encoding = EncodingFor(version, values);
+    Bytes body{encoding};
+    for (const std::wstring& value : values) {
+        if (&value != &values.front())
+            AppendTerminator(body, encoding);
+        AppendEncoded(body, encoding, value);
+    }
     return body;
 }
 
-Bytes CommentBody(const std::string& language, const std::string& ansiText)
+Bytes CommentBody(int version, const std::string& language, const std::wstring& text)
 {
-    const bool wide = !IsAscii(ansiText);
-    Bytes body{wide ? kUtf16 : kLatin1};
-    body.insert(body.end(), language.begin(), language.end());
-    if (wide)
-        body.insert(body.end(), {0xFF, 0xFE, 0, 0});  // the empty description
-    else
-        body.push_back(0);
-    AppendEncoded(body, ansiText, wide);
+    const unsigned char encoding = EncodingFor(version, {text});
+    Bytes body{encoding, 0, 0, 0};
+    std::copy_n(language.begin(), std::min<size_t>(language.size(), 3), body.begin() + 1);
+    AppendEncoded(body, encoding, L"");  // the empty description
+    AppendTerminator(body, encoding);
+    AppendEncoded(body, encoding, text);
     return body;
 }
 
+// One pass over the text, however many "(...)" groups it holds: a file decides how long it is.
 int GenreNumberOfText(const std::wstring& text)
 {
     if (text.empty())
-        return 255;
-    if (text[0] == L'(') {
-        size_t close = text.find(L')');
-        if (close != std::wstring::npos && AllDigits(text.substr(1, close - 1)))
-            return std::min(std::stoi(text.substr(1, close - 1)), 255);
-        if (close != std::wstring::npos && close + 1 < text.size())
-            return GenreNumberOfText(text.substr(close + 1));
+        return kNoGenre;
+    size_t at = 0;
+    while (text[at] == L'(') {
+        const size_t close = text.find(L')', at);
+        if (close == std::wstring::npos)
+            break;
+        if (close - at - 1 <= 3 && AllDigits(text.substr(at + 1, close - at - 1)))
+            return std::min(std::stoi(text.substr(at + 1, close - at - 1)), kNoGenre);
+        if (close + 1 == text.size())
+            break;
+        at = close + 1;
     }
-    if (AllDigits(text))
-        return std::min(std::stoi(text), 255);
-    return GenreNumberOfName(text);
+    const std::wstring rest = text.substr(at);
+    if (AllDigits(rest))
+        return std::min(std::stoi(rest), kNoGenre);
+    return GenreNumberOfName(rest);
 }

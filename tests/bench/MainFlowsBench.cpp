@@ -2,6 +2,7 @@
 // adding 500 files, loading a tag by selecting its row, and saving a tag; and what a save of a
 // 10 MB file costs, in place and through a copy, against a plain copy of the file.
 #include "res/resource.h"
+#include "support/Id3Reader.h"
 #include "support/MainDialogFixture.h"
 #include "support/Ui.h"
 #include "tags/TagSave.h"
@@ -69,26 +70,33 @@ TEST_F(MainFlows, SortFigures)
     }
 }
 
+// A 10 MB file with a small tag of each version without padding: the first save of a longer title
+// makes the tag grow through a copy, the later ones fit the room it then has.
 TEST_F(MainFlows, SaveFigures)
 {
     const std::string path = dir_.File("ten.mp3"), copy = dir_.File("copy.mp3");
-    fixture::Bytes original = fixture::Mp3Frames(10 * 1024 * 1024 / 417);
+    const fixture::Bytes audio = fixture::Mp3Frames(10 * 1024 * 1024 / 417);
     const auto saveTitle = [&](const std::string& title) {
         TagEdit edit;
         edit.texts[0] = title;
         return SaveTagEdit(path, ReadShownTagOfFile(path.c_str()), edit).kind == SaveOutcome::Saved;
     };
     const int kRounds = 10;
-    double growing = 0;
-    for (int i = 0; i < kRounds; ++i) {
-        fixture::WriteFile(path, original);
-        growing += MillisecondsPer(1, [&](int) { EXPECT_TRUE(saveTitle("A title")); });
+    for (unsigned char version : {3, 4}) {
+        fixture::Bytes original = id3reader::V2TagOf({id3reader::TextFrame("TIT2", "T")});
+        original[3] = version;  // a frame this short has the same bytes in both versions
+        original.insert(original.end(), audio.begin(), audio.end());
+        double growing = 0;
+        for (int i = 0; i < kRounds; ++i) {
+            fixture::WriteFile(path, original);
+            growing += MillisecondsPer(1, [&](int) { EXPECT_TRUE(saveTitle("A longer title")); });
+        }
+        double fits = MillisecondsPer(kRounds, [&](int i) { EXPECT_TRUE(saveTitle("Title " + std::to_string(i))); });
+        std::printf("save, ID3v2.%d tag fits (10 MB file):  %8.3f ms\n", version, fits);
+        std::printf("save, ID3v2.%d tag grows (10 MB file): %8.3f ms\n", version, growing / kRounds);
     }
-    double fits = MillisecondsPer(kRounds, [&](int i) { EXPECT_TRUE(saveTitle("Title " + std::to_string(i))); });
     double plainCopy = MillisecondsPer(kRounds, [&](int) { ::CopyFileA(path.c_str(), copy.c_str(), FALSE); });
-    std::printf("save, tag fits (10 MB file):  %8.3f ms\n", fits);
-    std::printf("save, tag grows (10 MB file): %8.3f ms\n", growing / kRounds);
-    std::printf("plain copy of the file:       %8.3f ms\n", plainCopy);
+    std::printf("plain copy of the file:              %8.3f ms\n", plainCopy);
 }
 
 } // namespace

@@ -174,9 +174,10 @@ Bytes TextFrame(const std::string& id, const std::string& text)
     return FrameOf(id, body);
 }
 
-Bytes CommentFrame(const std::string& description, const std::string& text)
+Bytes CommentFrame(const std::string& description, const std::string& text, const std::string& language)
 {
-    Bytes body{0, 'e', 'n', 'g'};
+    Bytes body{0};
+    body.insert(body.end(), language.begin(), language.end());
     body.insert(body.end(), description.begin(), description.end());
     body.push_back(0);
     body.insert(body.end(), text.begin(), text.end());

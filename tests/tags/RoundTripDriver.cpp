@@ -1,7 +1,8 @@
 // The dialog's half of the round trip through other programs' tags (tests/tags/roundtrip.py): for each
 // MP3 file of the folder named by CORVELLA_ROUNDTRIP_DIR, load it by selecting its row, write down
 // what the six fields show, save with no change, keep a copy, then make the edit its ".edit" file
-// asks for and save again, writing down every message box.
+// asks for and save again, keeping a copy; then load it again, write down what it shows, and make
+// the second edit of its ".edit2" file, writing down every message box.
 #include "res/resource.h"
 #include "support/Ui.h"
 #include "tags/TagDialogTest.h"
@@ -59,24 +60,36 @@ TEST_F(RoundTrip, FilesOfTheFolderAreShownSavedUnchangedAndEdited)
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
 
+    const auto writeShown = [&](const fs::path& file, const char* extension) {
+        std::ostringstream shown;
+        for (const std::string& text : Shown())
+            shown << text << "\n";
+        std::ofstream(fs::path(file).replace_extension(extension), std::ios::binary) << shown.str();
+    };
+    const auto editAndSave = [&](const fs::path& file, const char* editExtension) {
+        std::ifstream edits(fs::path(file).replace_extension(editExtension));
+        for (std::string line; std::getline(edits, line);)
+            ApplyEdit(dlg_.m_genreCombo.m_hWnd, line, [&](int control, const char* text) { Type(control, text); });
+        Command(ID_FILE_SAVE);
+    };
+    const auto keepCopy = [](const fs::path& file, const char* extension) {
+        ::CopyFileA(file.string().c_str(), fs::path(file).replace_extension(extension).string().c_str(), FALSE);
+    };
+
     for (const fs::path& file : files) {
         const int row = dlg_.m_fileList.GetItemCount();
         AddRow(file.string());
         SelectRow(row);
-        std::ofstream(fs::path(file).replace_extension(".shown"), std::ios::binary) << [&] {
-            std::ostringstream shown;
-            for (const std::string& text : Shown())
-                shown << text << "\n";
-            return shown.str();
-        }();
+        writeShown(file, ".shown");
         ui::MessageBoxAnswerer boxes;
         Command(ID_FILE_SAVE);
-        ::CopyFileA(file.string().c_str(), fs::path(file).replace_extension(".unchanged").string().c_str(), FALSE);
-
-        std::ifstream edits(fs::path(file).replace_extension(".edit"));
-        for (std::string line; std::getline(edits, line);)
-            ApplyEdit(dlg_.m_genreCombo.m_hWnd, line, [&](int control, const char* text) { Type(control, text); });
-        Command(ID_FILE_SAVE);
+        keepCopy(file, ".unchanged");
+        editAndSave(file, ".edit");
+        keepCopy(file, ".edited");
+        dlg_.m_fileList.SetItemState(row, 0, LVIS_SELECTED);
+        SelectRow(row);
+        writeShown(file, ".reshown");
+        editAndSave(file, ".edit2");
         std::ofstream seen(fs::path(file).replace_extension(".boxes"), std::ios::binary);
         for (const ui::MessageBoxSeen& box : boxes.Seen())
             seen << box.caption << "|" << box.text << "\n";

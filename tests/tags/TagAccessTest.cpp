@@ -142,6 +142,30 @@ TEST_F(TagAccess, TheCommentShownIsTheLastWithoutADescription)
     EXPECT_EQ(FieldText(IDC_COMMENT), "Second");
 }
 
+// The field is the last comment without a description; the others, in other languages, stay whether
+// it is changed or emptied, and an emptied field stays empty when the file is loaded again.
+TEST_F(TagAccess, CommentsInOtherLanguagesStayWhenTheShownOneIsEditedOrEmptied)
+{
+    const std::string path = AddTaggedFile("languages.mp3", V2TagOf({CommentFrame("", "Hallo", "deu"),
+                                                                     CommentFrame("", "Hello", "eng")}));
+    for (const char* text : {"Changed", ""}) {
+        SCOPED_TRACE(text);
+        SelectRow(0);
+        Type(IDC_COMMENT, text);
+        Command(ID_FILE_SAVE);
+
+        const V2Tag v2 = ReadV2(fixture::ReadFile(path));
+        ASSERT_EQ(v2.Count("COMM"), 2);
+        EXPECT_EQ(v2.frames[0].language, "deu");
+        EXPECT_EQ(v2.frames[0].text, "Hallo");
+        EXPECT_EQ(v2.frames[1].language, "eng");
+        EXPECT_EQ(v2.frames[1].text, text);
+        dlg_.m_fileList.SetItemState(0, 0, LVIS_SELECTED);
+        SelectRow(0);
+        EXPECT_EQ(FieldText(IDC_COMMENT), text);
+    }
+}
+
 TEST_F(TagAccess, ASecondFileReplacesEveryField)
 {
     AddTaggedFile("full.mp3", FullTag("Full"));

@@ -5,22 +5,31 @@ under Wine (RoundTrip in tags_tests), then read back by an independent reader, m
 Usage: roundtrip.py <tags_tests.exe>. Each case says what the six fields must show and which field
 it edits; after the unchanged save the file must be byte for byte as it was; after the edit every
 frame but the edited one must be as it was, the edited one must read back the new text, the ID3v1
-tag must carry it, and the audio must be untouched. Cases the save cannot keep whole must be refused
-with a message and left as they were.
+tag must carry it, and the audio must be untouched. Loaded again, the file shows the edit; a second
+edit of the same field is checked the same way. A second independent reader, TagLib through
+kid3-cli, reads the fields of the ID3v2.4 files before and after. Cases the save cannot keep whole
+must be refused with a message and left as they were.
 """
+import io
 import os
+import re
 import shutil
 import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
-from mutagen.id3 import (APIC, COMM, ID3, TALB, TCOM, TCON, TDRC, TIT2, TPE1, TPE2, TPE3, TRCK, TXXX, TYER, USLT)
+from mutagen.id3 import (APIC, COMM, ID3, PRIV, TALB, TCOM, TCON, TDRC, TIT2, TPE1, TPE2, TPE3, TRCK, TXXX, TYER,
+                         USLT)
 
 AUDIO = (b"\xff\xfb\x90\x64" + bytes(413)) * 6
 ANSI = "cp1252"  # Wine's default code page for the tests' locale
 V2_FIELD = {"title": "TIT2", "artist": "TPE1", "album": "TALB", "year": "TYER", "comment": "COMM::eng", "genre": "TCON"}
 V1_FIELD = {"title": (3, 30), "artist": (33, 30), "album": (63, 30), "year": (93, 4), "comment": (97, 28)}
+SHOWN_AT = {"title": 0, "artist": 1, "album": 2, "year": 3, "genre": 4, "comment": 5}
+KID3_FIELD = {"title": "Title", "artist": "Artist", "album": "Album", "year": "Date", "comment": "Comment",
+              "genre": "Genre"}
 GENRES = {"Rock": 17, "Electronic": 52, "None": 255}
 
 
@@ -30,7 +39,7 @@ def syncsafe(n):
 
 def v1_tag(title="", artist="", album="", year="", comment="", genre=255):
     def field(text, width):
-        return text.encode("latin-1")[:width].ljust(width, b"\0")
+        return text.encode(ANSI)[:width].ljust(width, b"\0")
     return b"TAG" + field(title, 30) + field(artist, 30) + field(album, 30) + field(year, 4) + field(comment, 30) + bytes([genre])
 
 
@@ -61,65 +70,287 @@ def unsynchronised_v23(frames):
     return b"ID3\x03\x00\x80" + syncsafe(len(body)) + body
 
 
+def unsynchronised(data):
+    return data.replace(b"\xff", b"\xff\x00")
+
+
+def frame24(fid, data, unsync=False, data_length=False, compressed=False, by_tag=False):
+    """An ID3v2.4 frame with the per-frame flags asked for (compression implies the data length);
+    `by_tag` unsynchronises it without its own flag, as the tag's flag asks of every frame."""
+    flags, body = 0, data
+    if compressed:
+        flags, body = flags | 0x0008, zlib.compress(data)
+    if unsync or by_tag:
+        flags, body = flags | (0 if by_tag else 0x0002), unsynchronised(body)
+    if data_length or compressed:
+        flags, body = flags | 0x0001, syncsafe(len(data)) + body
+    return fid + syncsafe(len(body)) + struct.pack(">H", flags) + body
+
+
+def frame23(fid, data, compressed=False):
+    if compressed:
+        return fid + struct.pack(">IH", len(zlib.compress(data)) + 4, 0x0080) + struct.pack(">I", len(data)) + zlib.compress(data)
+    return fid + struct.pack(">IH", len(data), 0) + data
+
+
+def tag24(frames, flags=0, extended=None, padding=64):
+    """A whole ID3v2.4 tag; a footer (flag 0x10) leaves no padding, as the format wants. The extended
+    header holds tag restrictions, and with extended="crc" a CRC-32 of the frames and padding too."""
+    tail = b"".join(frames) + (b"" if flags & 0x10 else bytes(padding))
+    ext = b""
+    if extended == "crc":
+        crc = zlib.crc32(tail)
+        ext = syncsafe(14) + b"\x01\x30\x05" + bytes((crc >> s) & 0x7F for s in (28, 21, 14, 7, 0)) + b"\x01\x05"
+    elif extended:
+        ext = syncsafe(8) + b"\x01\x10\x01\x05"
+    body = ext + tail
+    header = b"ID3\x04\x00" + bytes([flags | (0x40 if ext else 0)]) + syncsafe(len(body))
+    return header + body + (b"3DI" + header[3:] if flags & 0x10 else b"")
+
+
+def raw23(*frames):
+    body = b"".join(frames)
+    return b"ID3\x03\x00\x00" + syncsafe(len(body)) + body
+
+
+def tag23_extended(frames, padding=40, crc=False):
+    body = b"".join(frames)
+    if crc:
+        extended = struct.pack(">IHII", 10, 0x8000, padding, zlib.crc32(body))
+    else:
+        extended = struct.pack(">IHI", 6, 0, padding)
+    whole = extended + body + bytes(padding)
+    return b"ID3\x03\x00\x40" + syncsafe(len(whole)) + whole
+
+
+def text24(fid, *values, encoding=3):
+    codec = {0: "latin-1", 1: "utf-16", 3: "utf-8"}[encoding]
+    term = b"\0\0" if encoding == 1 else b"\0"
+    return fid, bytes([encoding]) + term.join(v.encode(codec) for v in values)
+
+
+def comm(lang, desc, text, encoding=0):
+    codec = {0: "latin-1", 1: "utf-16", 2: "utf-16-be", 3: "utf-8"}[encoding]
+    term = b"\0\0" if encoding in (1, 2) else b"\0"
+    desc_bytes = desc if isinstance(desc, bytes) else desc.encode(codec)
+    return b"COMM", bytes([encoding]) + lang + desc_bytes + term + text.encode(codec)
+
+
 FULL = [TIT2(encoding=0, text="Song"), TPE1(encoding=0, text="Band"), TALB(encoding=0, text="Record"),
         TYER(encoding=0, text="1999"), TCON(encoding=0, text="(17)"),
         COMM(encoding=0, lang="eng", desc="", text="Fine")]
 FULL_SHOWN = ["Song", "Band", "Record", "1999", "Rock", "Fine"]
 
 
+class Case:
+    """A file made by `make(path)`, the six fields it must show, the one-field edit {field: value}, and
+    whether the save must refuse it. `expect` gives the text the edited frame must then hold for a
+    value; `key_after` names the edited frame after the save where the save renames it; `extra`
+    checks (original, saved) bytes further; `box` is the text of a message every save shows."""
+
+    def __init__(self, name, make, shown, edit, refused=False, expect=None, key_after=None, extra=None, box=None):
+        self.name, self.make, self.shown, self.edit, self.refused = name, make, shown, edit, refused
+        self.expect, self.key_after, self.extra = expect or (lambda value: value), key_after, extra
+        self.box = box  # the text of a box every save shows
+
+
+def second_edit(edit):
+    """Another value for the same field, for the save after the reload."""
+    (field, value), = edit.items()
+    if field == "genre":
+        return {field: "Rock" if value != "Rock" else "Electronic"}
+    if field == "year":
+        return {field: str(int(value) + 1)}
+    return {field: value[:20] + "2"}
+
+
+def ext_header_kept(original, saved):
+    """The extended header is still there with its own flags and data, its padding size and CRC-32
+    right for the new tag."""
+    version, body_end = saved[3], 10 + sum(b << (7 * (3 - i)) for i, b in enumerate(saved[6:10]))
+    if not saved[5] & 0x40:
+        return ["the extended header was dropped"]
+    body = saved[10:body_end]
+    if version == 3:
+        size, flags, padding = struct.unpack(">IHI", body[:10])
+        size += 4
+        frames_end = size
+        while frames_end + 10 <= len(body) and body[frames_end] != 0:
+            frames_end += 10 + struct.unpack(">I", body[frames_end + 4:frames_end + 8])[0]
+        problems = [] if len(body) - frames_end == padding else [f"the padding size {padding} is wrong"]
+        if flags & 0x8000 and struct.unpack(">I", body[10:14])[0] != zlib.crc32(body[size:frames_end]):
+            problems.append("the CRC-32 is wrong")
+        return problems + ([] if body[:6] == original[10:16] else ["the extended header changed"])
+    size = sum(b << (7 * (3 - i)) for i, b in enumerate(body[:4]))
+    problems = [] if body[4:6] == original[14:16] else ["the extended header's flags changed"]
+    if body[5] & 0x20:
+        at = 7 if not body[5] & 0x40 else 8
+        crc = sum(b << (7 * (4 - i)) for i, b in enumerate(body[at:at + 5]))
+        if crc != zlib.crc32(body[size:]):
+            problems.append("the CRC-32 is wrong")
+    if body[size - 1] != original[10 + size - 1]:
+        problems.append("the restrictions changed")
+    return problems
+
+
+def v1_bytes_kept(*fields):
+    """The ID3v1 bytes of these untouched fields are exactly as they were (the comment's 30 with them)."""
+    places = {"title": slice(3, 33), "artist": slice(33, 63), "album": slice(63, 93), "comment": slice(97, 127)}
+
+    def check(original, saved):
+        return [f"ID3v1 {field} became {saved[-128:][places[field]]!r}" for field in fields
+                if original[-128:][places[field]] != saved[-128:][places[field]]]
+    return check
+
+
+def v2_texts(**texts):
+    """The new ID3v2 tag holds these texts, as mutagen reads them."""
+    def check(_, saved):
+        tags = ID3(fileobj=io.BytesIO(saved), load_v1=False)
+        return [f"{fid} reads {tags.get(fid)!r}, expected {text!r}" for fid, text in texts.items()
+                if tags.get(fid) is None or str(tags.get(fid)) != text]
+    return check
+
+
+def mutagen24(frames):
+    return lambda p: mutagen_file(p, frames, version=4)
+
+
+def raw24(frames, **tag):
+    return lambda p: raw_file(p, tag24(frames, **tag), v1_tag("Old v1", "Old artist", genre=17))
+
+
+PICTURE = b"\x89PNG\r\n\x1a\n" + bytes(range(256)) + b"\xff\xe0\xff\xfb\xff"
+V24_FRAMES = [frame24(*text24(b"TIT2", "Título")), frame24(*text24(b"TPE1", "Artist")),
+              frame24(*text24(b"TCON", "17")), frame24(*comm(b"eng", "", "Nota"))]
+V24_SHOWN = ["Título", "Artist", "", "", "Rock", "Nota"]
+
+
 def cases():
-    """(name, make(path), shown, edit {field: value} or None, refused)"""
-    yield ("utf16", lambda p: mutagen_file(p, [
+    yield Case("utf16", lambda p: mutagen_file(p, [
         TIT2(encoding=1, text="Beyoncé"), TPE1(encoding=1, text="Sigur Rós"),
         TALB(encoding=1, text="Ágætis byrjun Ŝ"), TYER(encoding=1, text="1999"), TCON(encoding=1, text="Rock"),
         COMM(encoding=1, lang="eng", desc="", text="Schön")]),
-        ["Beyoncé", "Sigur Rós", "Ágætis byrjun ?", "1999", "Rock", "Schön"], {"title": "Déjà vu"}, False)
-    yield ("latin1", lambda p: mutagen_file(p, [TIT2(encoding=0, text="Café")]),
-           ["Café", "", "", "", "None", ""], {"artist": "Plain"}, False)
+        ["Beyoncé", "Sigur Rós", "Ágætis byrjun ?", "1999", "Rock", "Schön"], {"title": "Déjà vu"})
+    yield Case("latin1", lambda p: mutagen_file(p, [TIT2(encoding=0, text="Café")]),
+               ["Café", "", "", "", "None", ""], {"artist": "Plain"})
     for text, shown in [("Rock", "Rock"), ("Hip-Hop", "HipHop"), ("(17)", "Rock"), ("(17)Rock", "Rock"),
                         ("R&B", "RnB"), ("(120)", "")]:
         name = "genre-" + "".join(c for c in text if c.isalnum())
-        yield (name, lambda p, t=text: mutagen_file(p, [TIT2(encoding=0, text="G"), TCON(encoding=0, text=t)]),
-               ["G", "", "", "", shown, ""], {"year": "2020"}, False)
-    yield ("genre-picked-none", lambda p: mutagen_file(p, [TCON(encoding=0, text="(17)")]),
-           ["", "", "", "", "Rock", ""], {"genre": "None"}, False)
-    yield ("v24", lambda p: mutagen_file(p, [
-        TIT2(encoding=3, text="Nuevo"), TPE1(encoding=3, text="Señor"), TALB(encoding=3, text="Álbum"),
-        TDRC(encoding=3, text="2001-05-06"), TRCK(encoding=3, text="3/12"), TCON(encoding=3, text="Rock"),
-        COMM(encoding=3, lang="eng", desc="", text="Hola"), USLT(encoding=3, lang="eng", desc="", text="La la"),
-        APIC(encoding=3, mime="image/png", type=3, desc="", data=b"\x89PNG" + bytes(64))], version=4),
-        ["Nuevo", "Señor", "Álbum", "2001", "Rock", "Hola"], {"title": "Changed"}, True)
-    yield ("other-artists", lambda p: mutagen_file(p, [
+        yield Case(name, lambda p, t=text: mutagen_file(p, [TIT2(encoding=0, text="G"), TCON(encoding=0, text=t)]),
+                   ["G", "", "", "", shown, ""], {"year": "2020"})
+    yield Case("genre-picked-none", lambda p: mutagen_file(p, [TCON(encoding=0, text="(17)")]),
+               ["", "", "", "", "Rock", ""], {"genre": "None"})
+    # Thousands of bracketed groups: read in one pass, shown as no genre of the list.
+    yield Case("genre-megabyte", lambda p: mutagen_file(p, [TIT2(encoding=0, text="Long"),
+                                                            TCON(encoding=0, text="(RX)" * 262144)]),
+               ["Long", "", "", "", "", ""], {"title": "Short"})
+    yield Case("other-artists", lambda p: mutagen_file(p, [
         TPE1(encoding=0, text="Lead"), TPE2(encoding=0, text="Album Artist"), TPE3(encoding=0, text="Conductor"),
-        TCOM(encoding=0, text="Composer")]), ["", "Lead", "", "", "None", ""], {"artist": "New lead"}, False)
-    yield ("comments", lambda p: mutagen_file(p, [
+        TCOM(encoding=0, text="Composer")]), ["", "Lead", "", "", "None", ""], {"artist": "New lead"})
+    yield Case("comments", lambda p: mutagen_file(p, [
         COMM(encoding=0, lang="deu", desc="", text="Main"),
         COMM(encoding=0, lang="eng", desc="iTunNORM", text=" 00000A2B 00000B3C"),
         COMM(encoding=1, lang="eng", desc="Note", text="Überall")]),
-        ["", "", "", "", "None", "Main"], {"comment": "Neu"}, False)
-    yield ("v1-only", lambda p: raw_file(p, b"", v1_tag("V1 title", "V1 artist", "", "1980", "", 17)),
-           ["V1 title", "V1 artist", "", "1980", "Rock", ""], {"album": "Added"}, False)
-    yield ("v1-v2-disagree", lambda p: mutagen_file(p, [TIT2(encoding=0, text="V2 title")], v1=v1_tag("V1 title")),
-           ["V2 title", "", "", "", "None", ""], {"artist": "Someone"}, False)
-    yield ("v22-picture", lambda p: raw_file(p, v22_tag([(b"TT2", b"\0Old"), (b"TP1", b"\0Artist"),
-                                                         (b"PIC", b"\0PNG\x03\0" + b"\x89PNG" + bytes(40))])),
-           ["Old", "Artist", "", "", "None", ""], {"title": "New"}, False)
-    yield ("unsynchronised", lambda p: raw_file(p, unsynchronised_v23([
+        ["", "", "", "", "None", "Main"], {"comment": "Neu"})
+    yield Case("v1-only", lambda p: raw_file(p, b"", v1_tag("V1 title", "V1 artist", "", "1980", "", 17)),
+               ["V1 title", "V1 artist", "", "1980", "Rock", ""], {"album": "Added"})
+    # Old Windows tools wrote the code page's characters (’ – €) into ID3v1.
+    yield Case("v1-code-page", lambda p: raw_file(p, b"", v1_tag("Don’t Stop", "Café – €uro", "", "1977", "’quoted’", 80)),
+               ["Don’t Stop", "Café – €uro", "", "1977", "None", "’quoted’"], {"album": "Added"},
+               extra=lambda o, s: v1_bytes_kept("title", "artist", "comment")(o, s) + v2_texts(
+                   TIT2="Don’t Stop", TPE1="Café – €uro", **{"COMM::eng": "’quoted’"}, TCON="Folk")(o, s))
+    yield Case("v1.0-long-comment", lambda p: raw_file(p, b"", v1_tag("T", comment="A comment of thirty characters")),
+               ["T", "", "", "", "None", "A comment of thirty characters"], {"title": "New"},
+               extra=v1_bytes_kept("comment"), box="Please enter no more than 28 characters.")
+    yield Case("v1-v2-disagree", lambda p: mutagen_file(p, [TIT2(encoding=0, text="V2 title")], v1=v1_tag("V1 title")),
+               ["V2 title", "", "", "", "None", ""], {"artist": "Someone"})
+    yield Case("v22-picture", lambda p: raw_file(p, v22_tag([(b"TT2", b"\0Old"), (b"TP1", b"\0Artist"),
+                                                              (b"PIC", b"\0PNG\x03\0" + b"\x89PNG" + bytes(40))])),
+               ["Old", "Artist", "", "", "None", ""], {"title": "New"})
+    yield Case("unsynchronised", lambda p: raw_file(p, unsynchronised_v23([
         (b"TIT2", b"\0Unsync"), (b"APIC", b"\0image/png\0\x03\0\xff\xe0\xff\xfb" + bytes(20))])),
-        ["Unsync", "", "", "", "None", ""], {"title": "Synced"}, False)
-    yield ("picture-txxx-lyrics-track", lambda p: mutagen_file(p, FULL + [
+        ["Unsync", "", "", "", "None", ""], {"title": "Synced"})
+    yield Case("picture-txxx-lyrics-track", lambda p: mutagen_file(p, FULL + [
         APIC(encoding=0, mime="image/jpeg", type=3, desc="", data=b"\xff\xd8\xff" + bytes(100)),
         TXXX(encoding=1, desc="MusicBrainz Album Id", text="7a1c"), USLT(encoding=1, lang="eng", desc="", text="Lyrics"),
-        TRCK(encoding=0, text="3/12")]), FULL_SHOWN, {"title": "Other"}, False)
+        TRCK(encoding=0, text="3/12")]), FULL_SHOWN, {"title": "Other"})
     for field, value in [("title", "Título"), ("artist", "Artist"), ("album", "Album"), ("year", "2024"),
                          ("comment", "Comment ü"), ("genre", "Electronic")]:
-        yield ("field-" + field, lambda p: mutagen_file(p, FULL), FULL_SHOWN, {field: value}, False)
+        yield Case("field-" + field, lambda p: mutagen_file(p, FULL), FULL_SHOWN, {field: value})
+    yield Case("v23-extended-header", lambda p: raw_file(p, tag23_extended(
+        [frame23(b"TIT2", b"\0Ext"), frame23(b"TPE1", b"\0Artist")])), ["Ext", "Artist", "", "", "None", ""],
+        {"title": "A longer title than before"}, extra=ext_header_kept)
+    yield Case("v23-extended-header-crc", lambda p: raw_file(p, tag23_extended(
+        [frame23(b"TIT2", b"\0Ext"), frame23(b"APIC", b"\0image/png\0\x03\0" + PICTURE)], crc=True)),
+        ["Ext", "", "", "", "None", ""], {"album": "New album"}, extra=ext_header_kept)
+    yield Case("v23-two-languages", lambda p: mutagen_file(p, [
+        TIT2(encoding=0, text="Two"), COMM(encoding=0, lang="eng", desc="", text="English"),
+        COMM(encoding=1, lang="deu", desc="", text="Deutsch")]), ["Two", "", "", "", "None", "Deutsch"],
+        {"comment": "Geändert"})
+    # A comment whose language is no language code gets "eng"; a UTF-16BE description that is only
+    # U+FEFF is a description, so that comment is not the field.
+    yield Case("comment-odd-language", lambda p: raw_file(p, raw23(frame23(*comm(b"\0\0\0", "", "Lang")))),
+               ["", "", "", "", "None", "Lang"], {"comment": "Language"}, key_after="COMM::eng")
+    yield Case("comment-bom-description", lambda p: raw_file(p, raw23(
+        frame23(*comm(b"eng", "", "Mine")), frame23(*comm(b"eng", b"\xfe\xff", "Theirs", encoding=2)))),
+        ["", "", "", "", "None", "Mine"], {"comment": "Ours"})
+
+    # ID3v2.4, as taggers of today write it, and every part of the format a save has to keep.
+    yield Case("v24-utf8", mutagen24([
+        TIT2(encoding=3, text="Nuevo"), TPE1(encoding=3, text="Señor"), TALB(encoding=3, text="Álbum"),
+        TDRC(encoding=3, text="2001-05-06"), TRCK(encoding=3, text="3/12"), TCON(encoding=3, text="Rock"),
+        COMM(encoding=3, lang="eng", desc="", text="Hola"), USLT(encoding=3, lang="eng", desc="", text="La la"),
+        APIC(encoding=3, mime="image/png", type=3, desc="", data=PICTURE)]),
+        ["Nuevo", "Señor", "Álbum", "2001", "Rock", "Hola"], {"title": "Cambiado ñ"})
+    yield Case("v24-latin1", mutagen24([TIT2(encoding=0, text="Café"), TPE1(encoding=0, text="Band")]),
+               ["Café", "Band", "", "", "None", ""], {"artist": "Motörhead"})
+    yield Case("v24-utf16", mutagen24([TIT2(encoding=1, text="Ünïcode"), TALB(encoding=1, text="Älbum")]),
+               ["Ünïcode", "", "Älbum", "", "None", ""], {"album": "Plain album"})
+    yield Case("v24-outside-code-page", mutagen24([TIT2(encoding=3, text="Ŝtono Ελλάδα"), TPE1(encoding=3, text="Åsa")]),
+               ["?tono ??????", "Åsa", "", "", "None", ""], {"comment": "Kept title"})
+    yield Case("v24-several-values", mutagen24([TIT2(encoding=3, text="Duet"), TPE1(encoding=3, text=["Artist A", "Artist B"]),
+                                                TCON(encoding=3, text=["Rock", "Pop"])]),
+               ["Duet", "Artist A/Artist B", "", "", "Rock", ""], {"title": "Duo"})
+    yield Case("v24-several-values-edited", mutagen24([TPE1(encoding=3, text=["Artist A", "Artist B"])]),
+               ["", "Artist A/Artist B", "", "", "None", ""], {"artist": "Artist A/Artist C"})
+    yield Case("v24-recording-time", mutagen24([TIT2(encoding=3, text="Dated"), TDRC(encoding=3, text="2004-05-06")]),
+               ["Dated", "", "", "2004", "None", ""], {"year": "2001"}, expect=lambda value: value + "-05-06")
+    yield Case("v24-picture-lyrics-private", mutagen24([
+        TIT2(encoding=3, text="Extras"), APIC(encoding=3, mime="image/jpeg", type=3, desc="Front", data=PICTURE),
+        USLT(encoding=3, lang="eng", desc="", text="Words\nmore words"), PRIV(owner="example.com", data=b"\x00\xff\x10"),
+        TXXX(encoding=3, desc="Label", text="Mine")]), ["Extras", "", "", "", "None", ""], {"genre": "Electronic"})
+    yield Case("v24-frame-unsync-data-length", raw24([
+        frame24(*text24(b"TIT2", "Flagged"), data_length=True), frame24(*text24(b"TPE1", "Þ ÿ", encoding=0), unsync=True),
+        frame24(b"APIC", b"\0image/png\0\x03\0" + PICTURE, unsync=True, data_length=True)]),
+        ["Flagged", "Þ ÿ", "", "", "None", ""], {"title": "Unflagged"})
+    yield Case("v24-tag-unsync", raw24([frame24(*text24(b"TIT2", "Whole"), by_tag=True),
+                                        frame24(*text24(b"TPE1", "ÿÿ", encoding=0), by_tag=True),
+                                        frame24(b"APIC", b"\0image/png\0\x03\0" + PICTURE, by_tag=True)], flags=0x80),
+               ["Whole", "ÿÿ", "", "", "None", ""], {"artist": "ÿes"})
+    yield Case("v24-footer", raw24(V24_FRAMES, flags=0x10), V24_SHOWN, {"title": "Footer kept"})
+    yield Case("v24-extended-header", raw24(V24_FRAMES, extended="restrictions"), V24_SHOWN, {"album": "Restricted"},
+               extra=ext_header_kept)
+    yield Case("v24-extended-header-crc", raw24(V24_FRAMES, extended="crc"), V24_SHOWN, {"title": "Checked"},
+               extra=ext_header_kept)
+    yield Case("v24-compressed-other-frame", raw24(V24_FRAMES + [
+        frame24(b"TXXX", b"\x03Packed\0" + b"squeezed " * 40, compressed=True),
+        frame24(b"APIC", b"\0image/png\0\x03\0" + PICTURE, compressed=True)]), V24_SHOWN, {"year": "1990"})
+    yield Case("v24-two-languages", raw24([
+        frame24(*text24(b"TIT2", "Zwei")), frame24(*comm(b"deu", "", "Hallo Welt", encoding=3)),
+        frame24(*comm(b"eng", "", "Hello world", encoding=3)), frame24(*comm(b"eng", "Note", "Other", encoding=3))]),
+        ["Zwei", "", "", "", "None", "Hello world"], {"comment": "Changed"})
+    # Broken beyond keeping: an extended header with a flag whose data nobody knows.
+    odd = syncsafe(7) + b"\x01\x80\x00" + frame24(*text24(b"TIT2", "Odd"))
+    yield Case("v24-unknown-extended-header", lambda p: raw_file(p, b"ID3\x04\x00\x40" + syncsafe(len(odd)) + odd),
+               ["Odd", "", "", "", "None", ""], {"title": "Never"}, refused=True)
 
 
 def tag_end(data):
     if data[:3] != b"ID3":
         return 0
-    return 10 + sum(b << (7 * (3 - i)) for i, b in enumerate(data[6:10]))
+    footer = 10 if data[3] == 4 and data[5] & 0x10 else 0
+    return 10 + sum(b << (7 * (3 - i)) for i, b in enumerate(data[6:10])) + footer
 
 
 def audio(data):
@@ -132,52 +363,83 @@ def frames(path):
     return {key: repr(frame) for key, frame in tags.items()}
 
 
-def edited_key(field, before):
-    """The field's frame; the comment is the one without a description, in whatever language."""
+def kid3_fields(path):
+    """What TagLib (through kid3-cli) reads of the ID3v2 tag: (name, value) in its order."""
+    out = subprocess.run(["kid3-cli", "-c", "get", path], capture_output=True, text=True).stdout
+    fields, in_v2 = [], False
+    for line in out.splitlines():
+        if line.startswith("Tag "):
+            in_v2 = line.startswith("Tag 2:")
+        elif in_v2 and line.startswith("  "):
+            match = re.match(r"  (\S.*?)\s{2,}(.*)$", line)
+            fields.append((match.group(1), match.group(2)) if match else (line.strip(), ""))
+    return fields
+
+
+def edited_key(field, before, version):
+    """The field's frame; the comment is the last one without a description, in whatever language."""
     if field == "comment":
-        return next((key for key in before if key.startswith("COMM::")), V2_FIELD[field])
-    return V2_FIELD[field]
+        return next((key for key in reversed(list(before)) if key.startswith("COMM::")), V2_FIELD[field])
+    return "TDRC" if field == "year" and version == 4 else V2_FIELD[field]
 
 
 def check(case, folder, failures):
-    name, _, shown, edit, refused = case
-    path = os.path.join(folder, name + ".mp3")
-    original = open(os.path.join(folder, "originals", name + ".mp3"), "rb").read()
+    path = os.path.join(folder, case.name + ".mp3")
+    original = open(os.path.join(folder, "originals", case.name + ".mp3"), "rb").read()
     problems = []
-    got = open(path[:-4] + ".shown", "rb").read().decode(ANSI).split("\n")[:6]
-    if got != shown:
-        problems.append(f"shows {got}, expected {shown}")
+
+    def shown(extension):
+        return open(path[:-4] + extension, "rb").read().decode(ANSI).split("\n")[:6]
+    if shown(".shown") != case.shown:
+        problems.append(f"shows {shown('.shown')}, expected {case.shown}")
     if open(path[:-4] + ".unchanged", "rb").read() != original:
         problems.append("an unchanged save changed the file")
     boxes = open(path[:-4] + ".boxes", "rb").read().decode(ANSI)
     final = open(path, "rb").read()
-    if refused:
-        if "did not save" not in boxes or name not in boxes or final != original:
+    if case.refused:
+        if "did not save" not in boxes or case.name not in boxes or final != original:
             problems.append(f"not refused as it should be: boxes {boxes!r}")
     else:
-        if boxes:
+        if [line for line in boxes.splitlines() if not case.box or case.box not in line]:
             problems.append(f"unexpected message: {boxes!r}")
-        problems += edit_problems(path, original, final, edit)
+        (field, value), = case.edit.items()
+        reshown = list(case.shown)
+        reshown[SHOWN_AT[field]] = value
+        if shown(".reshown") != reshown:
+            problems.append(f"shows {shown('.reshown')} once saved, expected {reshown}")
+        edited = open(path[:-4] + ".edited", "rb").read()
+        for saved, edit, which in [(edited, case.edit, "edit"), (final, second_edit(case.edit), "second edit")]:
+            scratch = path[:-4] + "-" + which.replace(" ", "-")
+            problems += [f"{which}: {p}" for p in edit_problems(case, scratch, original, saved, edit)]
     if problems:
-        failures.append(name + ": " + "; ".join(problems))
+        failures.append(case.name + ": " + "; ".join(problems))
 
 
-def edit_problems(path, original, final, edit):
+def edit_problems(case, scratch, original, final, edit):
     problems = []
     (field, value), = edit.items()
-    before_path = path + ".before"
+    before_path, after_path = scratch + "-before.mp3", scratch + ".mp3"
     with open(before_path, "wb") as f:
         f.write(original)
+    with open(after_path, "wb") as f:
+        f.write(final)
     before = frames(before_path) if original[:3] == b"ID3" else {}
-    after = frames(path)
-    key = edited_key(field, before)
+    after = frames(after_path)
+    version = original[3] if original[:3] == b"ID3" else 3
+    key = edited_key(field, before, version)
+    key_after = case.key_after or key
     for other in set(before) | set(after):
-        if other != key and original[:3] == b"ID3" and before.get(other) != after.get(other):
+        if other not in (key, key_after) and original[:3] == b"ID3" and before.get(other) != after.get(other):
             problems.append(f"frame {other} changed: {before.get(other)} -> {after.get(other)}")
-    expected = None if value == "None" else f"({GENRES[value]})" if field == "genre" else value
-    found = after.get(key)
+    if field == "genre":
+        expected = None if value == "None" else f"{GENRES[value]}" if version == 4 else f"({GENRES[value]})"
+    else:
+        expected = case.expect(value)
+    found = after.get(key_after)
     if (expected is None) != (found is None) or (expected is not None and f"'{expected}'" not in found):
-        problems.append(f"{key} reads {found}, expected {expected!r}")
+        problems.append(f"{key_after} reads {found}, expected {expected!r}")
+    if version == 4:
+        problems += kid3_problems(before_path, after_path, field, value, case.expect)
     v1 = final[-128:]
     if v1[:3] != b"TAG":
         problems.append("no ID3v1 tag")
@@ -186,10 +448,25 @@ def edit_problems(path, original, final, edit):
             problems.append(f"ID3v1 genre {v1[127]}")
     else:
         offset, width = V1_FIELD[field]
-        if v1[offset:offset + width].rstrip(b"\0").decode("latin-1") != value[:width]:
+        if v1[offset:offset + width].rstrip(b"\0").decode(ANSI) != value[:width]:
             problems.append(f"ID3v1 {field} reads {v1[offset:offset + width]!r}")
     if audio(final) != audio(original):
         problems.append("the audio changed")
+    if case.extra:
+        problems += case.extra(original, final)
+    return problems
+
+
+def kid3_problems(before_path, after_path, field, value, expect):
+    """TagLib reads every other field as before, and the edited one with its new text."""
+    name = KID3_FIELD[field]
+    before, after = kid3_fields(before_path), kid3_fields(after_path)
+    problems = []
+    if [f for f in before if f[0] != name] != [f for f in after if f[0] != name]:
+        problems.append(f"kid3-cli reads {after}, before {before}")
+    wanted = None if value == "None" else value if field == "genre" else expect(value)
+    if wanted is not None and (name, wanted) not in after:
+        problems.append(f"kid3-cli reads {[f for f in after if f[0] == name]}, expected {wanted!r}")
     return problems
 
 
@@ -200,12 +477,13 @@ def main():
     try:
         os.mkdir(os.path.join(folder, "originals"))
         all_cases = list(cases())
-        for name, make, _, edit, _ in all_cases:
-            path = os.path.join(folder, name + ".mp3")
-            make(path)
+        for case in all_cases:
+            path = os.path.join(folder, case.name + ".mp3")
+            case.make(path)
             shutil.copy(path, os.path.join(folder, "originals"))
-            with open(path[:-4] + ".edit", "w", encoding="utf-8") as f:
-                f.writelines(f"{field}={value}\n" for field, value in edit.items())
+            for extension, edit in [(".edit", case.edit), (".edit2", second_edit(case.edit))]:
+                with open(path[:-4] + extension, "w", encoding="utf-8") as f:
+                    f.writelines(f"{field}={value}\n" for field, value in edit.items())
         env = dict(os.environ, CORVELLA_ROUNDTRIP_DIR="Z:" + folder.replace("/", "\\"))
         run = subprocess.run([wine_run, tests_exe, "--gtest_filter=RoundTrip.*"], env=env, capture_output=True, text=True)
         if run.returncode != 0:
