@@ -200,7 +200,7 @@ bool HasUnreadableFieldFrame(const TagLayout& layout)
 bool NewTagReadsBack(const SavePlan& plan, const TagLayout& shape, const std::vector<Bytes>& frames)
 {
     TagLayout written = ParseTagLayout(plan.head, plan.head.size(), {});
-    if (!written.unkeepable.empty() || written.version != shape.version || written.flags != plan.head[5] ||
+    if (!written.unkeepable.empty() || written.version != shape.version ||
         written.extendedHeader.size() != shape.extendedHeader.size() || ReadShownTag(written) != plan.result ||
         written.frames.size() != frames.size())
         return false;
