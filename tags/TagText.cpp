@@ -169,9 +169,19 @@ int GenreNumberOfName(const std::wstring& name)
     return -1;
 }
 
-bool AllDigits(const std::wstring& text)
+// One to three ASCII digits, at most kNoGenre (iswdigit would take other scripts' digits too).
+bool ReadGenreNumber(const wchar_t* begin, const wchar_t* end, int& number)
 {
-    return !text.empty() && text.size() <= 3 && std::all_of(text.begin(), text.end(), ::iswdigit);
+    if (begin == end || end - begin > 3)
+        return false;
+    number = 0;
+    for (; begin != end; ++begin) {
+        if (*begin < L'0' || *begin > L'9')
+            return false;
+        number = number * 10 + (*begin - L'0');
+    }
+    number = std::min(number, kNoGenre);
+    return true;
 }
 
 } // namespace
@@ -263,14 +273,15 @@ int GenreNumberOfText(const std::wstring& text)
         const size_t close = text.find(L')', at);
         if (close == std::wstring::npos)
             break;
-        if (close - at - 1 <= 3 && AllDigits(text.substr(at + 1, close - at - 1)))
-            return std::min(std::stoi(text.substr(at + 1, close - at - 1)), kNoGenre);
+        int number;
+        if (ReadGenreNumber(text.data() + at + 1, text.data() + close, number))
+            return number;
         if (close + 1 == text.size())
             break;
         at = close + 1;
     }
-    const std::wstring rest = text.substr(at);
-    if (AllDigits(rest))
-        return std::min(std::stoi(rest), kNoGenre);
-    return GenreNumberOfName(rest);
+    int number;
+    if (ReadGenreNumber(text.data() + at, text.data() + text.size(), number))
+        return number;
+    return GenreNumberOfName(text.substr(at));
 }

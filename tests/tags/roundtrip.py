@@ -239,6 +239,9 @@ def cases():
         name = "genre-" + "".join(c for c in text if c.isalnum())
         yield Case(name, lambda p, t=text: mutagen_file(p, [TIT2(encoding=0, text="G"), TCON(encoding=0, text=t)]),
                    ["G", "", "", "", shown, ""], {"year": "2020"})
+    # Digits of another script are no genre number.
+    yield Case("genre-other-digits", lambda p: mutagen_file(p, [TIT2(encoding=0, text="G"), TCON(encoding=1, text="(١٧)")]),
+               ["G", "", "", "", "", ""], {"year": "2020"})
     yield Case("genre-picked-none", lambda p: mutagen_file(p, [TCON(encoding=0, text="(17)")]),
                ["", "", "", "", "Rock", ""], {"genre": "None"})
     # Thousands of bracketed groups: read in one pass, shown as no genre of the list.
