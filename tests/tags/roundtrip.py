@@ -54,6 +54,19 @@ def mutagen_file(path, frames, version=3, v1=b""):
         f.write(v1)
 
 
+def kid3_file(path, version, fields):
+    """A file tagged by TagLib through kid3-cli, in the ID3v2 version asked for and its usual encoding."""
+    with open(path, "wb") as f:
+        f.write(AUDIO)
+    home = os.path.join(os.path.dirname(path), "kid3-home")
+    os.makedirs(home, exist_ok=True)
+    settings = {3: ("ID3v2_3_0", "TE_ISO8859_1"), 4: ("ID3v2_4_0", "TE_UTF8")}[version]
+    commands = [f"config Tag.id3v2Version {settings[0]}", f"config Tag.textEncoding {settings[1]}"]
+    commands += [f"set {name} '{value}' 2" for name, value in fields]
+    subprocess.run(["kid3-cli"] + [arg for c in commands for arg in ("-c", c)] + [path],
+                   env=dict(os.environ, HOME=home), check=True, capture_output=True)
+
+
 def raw_file(path, tag, v1=b""):
     with open(path, "wb") as f:
         f.write(tag + AUDIO + v1)
@@ -343,6 +356,14 @@ def cases():
         frame24(*text24(b"TIT2", "Zwei")), frame24(*comm(b"deu", "", "Hallo Welt", encoding=3)),
         frame24(*comm(b"eng", "", "Hello world", encoding=3)), frame24(*comm(b"eng", "Note", "Other", encoding=3))]),
         ["Zwei", "", "", "", "None", "Hello world"], {"comment": "Changed"})
+    # Tagged by another program: TagLib, through kid3-cli.
+    kid3_fields = [("title", "Kid Title"), ("artist", "Ärtist"), ("album", "Album"), ("date", "2004-05-06"),
+                   ("tracknumber", "3"), ("comment", "Kommentar"), ("genre", "Rock")]
+    yield Case("kid3-v23", lambda p: kid3_file(p, 3, kid3_fields),
+               ["Kid Title", "Ärtist", "Album", "2004", "Rock", "Kommentar"], {"title": "Kid title edited"})
+    yield Case("kid3-v24", lambda p: kid3_file(p, 4, kid3_fields),
+               ["Kid Title", "Ärtist", "Album", "2004", "Rock", "Kommentar"], {"year": "2001"},
+               expect=lambda value: value + "-05-06")
     # Broken beyond keeping: an extended header with a flag whose data nobody knows.
     odd = syncsafe(7) + b"\x01\x80\x00" + frame24(*text24(b"TIT2", "Odd"))
     yield Case("v24-unknown-extended-header", lambda p: raw_file(p, b"ID3\x04\x00\x40" + syncsafe(len(odd)) + odd),
