@@ -4,29 +4,15 @@
 #include <vector>
 
 namespace {
-// Room for the names of a large multiple selection in the open-file dialog.
+// Room for the names of a large multiple selection in the open-file dialog, in characters.
 const DWORD kNameBufferSize = 20000;
 
-UINT CountChosenFiles(const CFileDialog& dialog)
+std::vector<std::wstring> ChosenPaths(const CFileDialog& dialog)
 {
-    UINT count = 0;
-    for (POSITION pos = dialog.GetStartPosition(); pos; dialog.GetNextPathName(pos))
-        ++count;
-    return count;
-}
-
-// FALSE when the list filled up before every chosen file was in; the new rows are painted by then,
-// so the user sees them behind the message.
-BOOL AddChosenFiles(CFileListCtrl& list, const CFileDialog& dialog)
-{
-    CFileListCtrl::CRowBatch batch(list, CountChosenFiles(dialog));
-    for (POSITION pos = dialog.GetStartPosition(); pos;) {
-        CString path = dialog.GetNextPathName(pos);
-        if (list.GetItemCount() >= CFileListCtrl::kMaxFiles)
-            return FALSE;
-        list.AddFileRow(path);
-    }
-    return TRUE;
+    std::vector<std::wstring> paths;
+    for (POSITION pos = dialog.GetStartPosition(); pos;)
+        paths.push_back(dialog.GetNextPathName(pos));
+    return paths;
 }
 }
 
@@ -45,18 +31,17 @@ void CMainDlg::OnNewFileList()
 
 void CMainDlg::OnAddFiles()
 {
-    std::vector<char> names(kNameBufferSize, '\0');
-    CFileDialog dialog(OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, "MP3 Files (*.mp3)|*.mp3||", m_hWnd);
+    std::vector<wchar_t> names(kNameBufferSize, L'\0');
+    CFileDialog dialog(OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, L"MP3 Files (*.mp3)|*.mp3||", m_hWnd);
     dialog.m_ofn.lpstrFile = names.data();
     dialog.m_ofn.nMaxFile = kNameBufferSize;
-    dialog.m_ofn.lpstrTitle = "Add Files to Edit";
+    dialog.m_ofn.lpstrTitle = L"Add Files to Edit";
     if (dialog.DoModal() != IDOK)
         return;
 
     if (!m_fileList.m_bImageListReady)
         m_fileList.EnsureImageList();
-    if (!AddChosenFiles(m_fileList, dialog))
-        CFileListCtrl::ShowFileLimitMessage();
+    m_fileList.AddFileRows(ChosenPaths(dialog));
 }
 
 void CMainDlg::OnRemoveFile()

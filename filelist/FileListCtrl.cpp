@@ -1,4 +1,5 @@
 #include "filelist/FileListCtrl.h"
+#include "app/ProgramMessage.h"
 #include "res/resource.h"
 #include "winlib/DropFiles.h"
 #include <shellapi.h>
@@ -7,7 +8,61 @@
 namespace {
 // Batches of more files than this show the wait cursor.
 const UINT kFilesAddedWithoutWaiting = 5;
+
+// The path in the ANSI code page, when the code page spells it exactly. The way back catches both
+// the default character and look-alikes, in every code page.
+std::optional<std::string> ExactAnsi(const std::wstring& wide)
+{
+    int size = ::WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    if (size == 0)
+        return std::nullopt;
+    std::string ansi(size, '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, &ansi[0], size, nullptr, nullptr);
+    std::wstring back(size, L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, &back[0], size);
+    if (back.c_str() != wide)
+        return std::nullopt;
+    ansi.resize(size - 1);
+    return ansi;
 }
+
+// "" when the file has no short name that the system can give, for instance when it does not exist.
+std::wstring ShortPathOf(const std::wstring& path)
+{
+    DWORD size = ::GetShortPathNameW(path.c_str(), nullptr, 0);
+    std::wstring shortPath(size, L'\0');
+    DWORD length = size ? ::GetShortPathNameW(path.c_str(), &shortPath[0], size) : 0;
+    shortPath.resize(length < size ? length : 0);
+    return shortPath;
+}
+
+// The name a row shows and the program opens the file by: the path itself when the code page spells
+// it, else the file's short name, plain ASCII where the volume keeps short names. None when neither
+// spells the file in the code page (a volume without short names gives back the long form).
+std::optional<std::string> RowPathOf(const std::wstring& path)
+{
+    if (std::optional<std::string> ansi = ExactAnsi(path))
+        return ansi;
+    std::wstring shortPath = ShortPathOf(path);
+    return shortPath.empty() ? std::nullopt : ExactAnsi(shortPath);
+}
+
+void ShowNamesLeftOutMessage(size_t count)
+{
+    std::string text = count == 1 ? "1 file was not added, because its name uses"
+                                  : std::to_string(count) + " files were not added, because their names use";
+    text += " characters that Corvella cannot handle on this system.";
+    ProgramMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+std::vector<std::wstring> DroppedPaths(HDROP hDrop, UINT count)
+{
+    std::vector<std::wstring> paths;
+    for (UINT item = 0; item < count; ++item)
+        paths.push_back(DragQueryPath(hDrop, item));
+    return paths;
+}
+} // namespace
 
 CFileListCtrl::~CFileListCtrl()
 {
@@ -101,6 +156,29 @@ CFileListCtrl::CRowBatch::~CRowBatch()
     m_list.Invalidate();
 }
 
+void CFileListCtrl::AddFileRows(const std::vector<std::wstring>& paths)
+{
+    bool full = false;
+    size_t leftOut = 0;
+    {
+        CRowBatch batch(*this, static_cast<UINT>(paths.size()));
+        for (const std::wstring& path : paths) {
+            full = GetItemCount() >= kMaxFiles;
+            if (full)
+                break;
+            if (std::optional<std::string> rowPath = RowPathOf(path))
+                AddFileRow(rowPath->c_str());
+            else
+                ++leftOut;
+        }
+    }
+    // The batch has ended, so the user sees the new rows behind the messages.
+    if (full)
+        ShowFileLimitMessage();
+    if (leftOut)
+        ShowNamesLeftOutMessage(leftOut);
+}
+
 void CFileListCtrl::ShowFileLimitMessage()
 {
     AfxMessageBox("This version does not allow joining more than 500 files at once \n"
@@ -113,13 +191,10 @@ void CFileListCtrl::OnDropFiles(HDROP hDropInfo)
 {
     EnsureImageList();
     UINT count = DragQueryFileCount(hDropInfo);
-    if (count + GetItemCount() > kMaxFiles) {
+    if (count + GetItemCount() > kMaxFiles)
         ShowFileLimitMessage();
-    } else {
-        CRowBatch batch(*this, count);
-        for (UINT item = 0; item < count; ++item)
-            AddFileRow(DragQueryPath(hDropInfo, item));
-    }
+    else
+        AddFileRows(DroppedPaths(hDropInfo, count));
     Default();
     ::DragFinish(hDropInfo);
 }

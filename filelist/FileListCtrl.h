@@ -5,6 +5,8 @@
 #include "winlib/Controls.h"
 #include "winlib/Gdi.h"
 #include <optional>
+#include <string>
+#include <vector>
 
 class CInPlaceEdit;
 
@@ -20,19 +22,11 @@ public:
     void EnsureImageList();
     // Appends a row for the file with a copy of its small shell icon; FALSE when the shell has no icon.
     BOOL AddFileRow(LPCSTR path);
-    // While it lives, rows are added without repainting the list after each one; a batch of more than
-    // a few files shows the wait cursor.
-    class CRowBatch {
-    public:
-        CRowBatch(CFileListCtrl& list, UINT nFiles);
-        ~CRowBatch();
-        CRowBatch(const CRowBatch&) = delete;
-        CRowBatch& operator=(const CRowBatch&) = delete;
-
-    private:
-        CFileListCtrl& m_list;
-        std::optional<CWaitCursor> m_wait;
-    };
+    // Appends rows for files named in full by the system (a drop, the open-file dialog), in order and
+    // in one batch, as long as the list has room. A name the ANSI code page cannot spell is listed by
+    // its short name; a file without such a name is left out. After the batch the user is told about
+    // the limit, if it stopped the batch, and about the files left out.
+    void AddFileRows(const std::vector<std::wstring>& paths);
 
     // Tells the user that the list takes no more files.
     static void ShowFileLimitMessage();
@@ -99,6 +93,20 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // While it lives, rows are added without repainting the list after each one; a batch of more than
+    // a few files shows the wait cursor.
+    class CRowBatch {
+    public:
+        CRowBatch(CFileListCtrl& list, UINT nFiles);
+        ~CRowBatch();
+        CRowBatch(const CRowBatch&) = delete;
+        CRowBatch& operator=(const CRowBatch&) = delete;
+
+    private:
+        CFileListCtrl& m_list;
+        std::optional<CWaitCursor> m_wait;
+    };
+
     int ColumnAtX(const CRect& rowBounds, int x) const;
     void DeleteFirstSelectedRow();
     int ColumnCount() const;

@@ -161,7 +161,11 @@ Placed LinkInPlaceOf(HANDLE copy, const std::string& path)
     DWORD length = ::GetFullPathNameW(wide.c_str(), MAX_PATH * 4, full, nullptr);
     if (!length || length >= MAX_PATH * 4)
         return Placed::No;
-    const std::wstring target = L"\\??\\" + std::wstring(full, length);
+    // A file listed by its short name keeps its long one: the link takes the name the file has.
+    wchar_t longForm[MAX_PATH * 4];
+    DWORD longLength = ::GetLongPathNameW(full, longForm, MAX_PATH * 4);
+    const std::wstring target = L"\\??\\" + (longLength && longLength < MAX_PATH * 4 ? std::wstring(longForm, longLength)
+                                                                                      : std::wstring(full, length));
     const size_t nameBytes = target.size() * sizeof(wchar_t);
     std::vector<unsigned char> buffer(offsetof(FILE_LINK_INFORMATION, FileName) + nameBytes);
     auto* link = reinterpret_cast<FILE_LINK_INFORMATION*>(buffer.data());

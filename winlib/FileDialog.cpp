@@ -1,11 +1,11 @@
 #include "winlib/FileDialog.h"
 #include <algorithm>
-#include <cstring>
+#include <cwchar>
 
-CFileDialog::CFileDialog(DWORD dwFlags, LPCSTR lpszFilter, HWND hWndParent) : m_filter(lpszFilter)
+CFileDialog::CFileDialog(DWORD dwFlags, LPCWSTR lpszFilter, HWND hWndParent) : m_filter(lpszFilter)
 {
     // "Name|pattern||" becomes the system's "Name\0pattern\0\0".
-    std::replace(m_filter.begin(), m_filter.end(), '|', '\0');
+    std::replace(m_filter.begin(), m_filter.end(), L'|', L'\0');
     m_ofn.lStructSize = sizeof(m_ofn);
     m_ofn.hwndOwner = hWndParent;
     m_ofn.lpstrFilter = m_filter.c_str();
@@ -14,7 +14,7 @@ CFileDialog::CFileDialog(DWORD dwFlags, LPCSTR lpszFilter, HWND hWndParent) : m_
 
 INT_PTR CFileDialog::DoModal()
 {
-    return ::GetOpenFileNameA(&m_ofn) ? IDOK : IDCANCEL;
+    return ::GetOpenFileNameW(&m_ofn) ? IDOK : IDCANCEL;
 }
 
 // A single choice is one full path; a multiple one is the folder followed by the file names,
@@ -24,22 +24,22 @@ POSITION CFileDialog::GetStartPosition() const
     return m_ofn.lpstrFile && *m_ofn.lpstrFile ? m_ofn.lpstrFile : nullptr;
 }
 
-CString CFileDialog::GetNextPathName(POSITION& pos) const
+std::wstring CFileDialog::GetNextPathName(POSITION& pos) const
 {
-    const char* buffer = m_ofn.lpstrFile;
-    const char* afterFolder = buffer + strlen(buffer) + 1;
-    if (!(m_ofn.Flags & OFN_ALLOWMULTISELECT) || *afterFolder == '\0') {
+    const wchar_t* buffer = m_ofn.lpstrFile;
+    const wchar_t* afterFolder = buffer + wcslen(buffer) + 1;
+    if (!(m_ofn.Flags & OFN_ALLOWMULTISELECT) || *afterFolder == L'\0') {
         pos = nullptr;
-        return CString(buffer);
+        return buffer;
     }
     if (pos == buffer)
         pos = afterFolder;
-    std::string folder = buffer;
-    if (folder.back() != '\\')
-        folder += '\\';
-    CString path(folder + pos);
-    pos += strlen(pos) + 1;
-    if (*pos == '\0')
+    std::wstring folder = buffer;
+    if (folder.back() != L'\\')
+        folder += L'\\';
+    std::wstring path = folder + pos;
+    pos += wcslen(pos) + 1;
+    if (*pos == L'\0')
         pos = nullptr;
     return path;
 }

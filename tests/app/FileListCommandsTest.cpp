@@ -2,6 +2,7 @@
 #include "res/resource.h"
 #include "support/MainDialogFixture.h"
 #include "support/Ui.h"
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,7 +20,7 @@ TEST_F(FileListCommands, AddFileAppendsTheChosenFilesThroughTheOpenFileDialog)
     fixture::WriteMp3Frames(dir_.File("b.mp3"), 2);
     fixture::WriteMp3Frames(dir_.File("c.mp3"), 2);
 
-    FileDialogSeen seen = AddThroughFileDialog("\"b.mp3\" \"c.mp3\"");
+    FileDialogSeen seen = AddThroughFileDialog(L"\"b.mp3\" \"c.mp3\"");
 
     EXPECT_EQ(seen.title, "Add Files to Edit");
     EXPECT_EQ(seen.filter, "MP3 Files (*.mp3)");
@@ -30,10 +31,30 @@ TEST_F(FileListCommands, AddFileAppendsTheChosenFilesThroughTheOpenFileDialog)
     EXPECT_EQ(::ImageList_GetImageCount(dlg_.m_fileList.GetImageList(LVSIL_SMALL)), 3);
 }
 
+// Under Wine's code page 1252: the dialog gives the names whole; those the code page cannot spell are
+// listed by their short names, which open the real file for loading and saving.
+TEST_F(FileListCommands, AddFileListsNamesTheCodePageCannotSpellByShortNamesThatOpenTheFile)
+{
+    const std::vector<std::wstring> paths = WriteFilesNamedInAnyScript();
+    std::wstring typed;
+    for (const std::wstring& path : paths)
+        typed += L"\"" + std::filesystem::path(path).filename().wstring() + L"\" ";
+    ui::MessageBoxAnswerer boxes;
+    AddThroughFileDialog(typed);
+    EXPECT_TRUE(boxes.Seen().empty());
+    ASSERT_EQ(Rows(), 4);
+    EXPECT_EQ(Row(0), dir_.File("a-plain.mp3"));
+    EXPECT_EQ(Row(1), dir_.File("") + "Bj\xF6rk-J\xF3ga.mp3");
+    for (int row = 0; row < 4; ++row) {
+        ExpectRowOpens(row, paths[row]);
+        ExpectRowEditsTheFile(row, paths[row]);
+    }
+}
+
 TEST_F(FileListCommands, CancellingTheOpenFileDialogAddsNothing)
 {
     fixture::WriteMp3Frames(dir_.File("b.mp3"), 2);
-    AddThroughFileDialog("b.mp3", true);
+    AddThroughFileDialog(L"b.mp3", true);
     EXPECT_EQ(Rows(), 0);
     EXPECT_FALSE(dlg_.m_fileList.m_bImageListReady);
 }
@@ -46,11 +67,11 @@ TEST_F(FileListCommands, TheListStopsAt500FilesWithOneMessage)
     } cases[] = {{498, 3}, {500, 1}};
     for (const auto& c : cases) {
         FillRows(c.rowsBefore);
-        std::string names;
+        std::wstring names;
         for (int i = 0; i < c.filesChosen; ++i) {
-            std::string name = "chosen" + std::to_string(i) + ".mp3";
-            fixture::WriteMp3Frames(dir_.File(name), 2);
-            names += "\"" + name + "\" ";
+            std::wstring name = L"chosen" + std::to_wstring(i) + L".mp3";
+            fixture::WriteFile(dir_.File(name), fixture::Mp3Frames(2));
+            names += L"\"" + name + L"\" ";
         }
         ui::MessageBoxAnswerer boxes;
         AddThroughFileDialog(names);

@@ -88,6 +88,20 @@ TEST_F(Playback, PlayFromTheContextMenuPauseResumeAndStop)
     EXPECT_EQ(Player(), nullptr);
 }
 
+// Dropped under a name the code page cannot spell, the file plays by the short name its row holds.
+TEST_F(Playback, AFileNamedOutsideTheCodePagePlaysByItsRow)
+{
+    const std::wstring path = dir_.File(L"\u5742\u672c\u9f8d\u4e00-\u30c6\u30b9\u30c8.mp3");
+    fixture::WriteFile(path, fixture::ReadFile(std::string(CORVELLA_TONE_MP3)));
+    ui::DropFiles(list_, {path});
+    ASSERT_EQ(dlg_.m_fileList.GetItemCount(), 1);
+    SelectRow(0);
+    Command(ID_PLAY);
+    EXPECT_EQ(PlayerFile(), std::string(dlg_.m_fileList.GetItemText(0, 0)));
+    EXPECT_EQ(Mode(), MCI_MODE_PLAY);
+    EXPECT_TRUE(WaitFor([&] { return Position() >= 200; })) << Position();
+}
+
 TEST_F(Playback, PlayOnAnEmptyListSaysSoAndMakesNoPlayer)
 {
     ui::MessageBoxAnswerer boxes;

@@ -1,7 +1,10 @@
 #include "support/MainDialogFixture.h"
 #include "res/resource.h"
+#include "support/Id3Reader.h"
 #include "support/Ui.h"
 #include <dlgs.h>
+#include <algorithm>
+#include <filesystem>
 
 void MainDialogTest::SetUp()
 {
@@ -67,7 +70,7 @@ std::string MainDialogTest::FieldText(int id) const
     return ui::WindowText(Item(id));
 }
 
-MainDialogTest::FileDialogSeen MainDialogTest::AddThroughFileDialog(const std::string& typedNames, bool cancel)
+MainDialogTest::FileDialogSeen MainDialogTest::AddThroughFileDialog(const std::wstring& typedNames, bool cancel)
 {
     ::SetCurrentDirectoryA(dir_.File("").c_str());
     // The dialog opens in the folder this program last chose in it, if that folder still exists
@@ -79,9 +82,70 @@ MainDialogTest::FileDialogSeen MainDialogTest::AddThroughFileDialog(const std::s
         seen.filter = ui::WindowText(::GetDlgItem(box, cmb1));
         seen.readOnlyBoxShown = ::IsWindowVisible(::GetDlgItem(box, chx1));
         HWND name = ::GetDlgItem(box, cmb13) ? ::GetDlgItem(box, cmb13) : ::GetDlgItem(box, edt1);
-        ::SetWindowTextA(name, typedNames.c_str());
+        ::SetWindowTextW(name, typedNames.c_str());
         ::PostMessageA(box, WM_COMMAND, cancel ? IDCANCEL : IDOK, 0);
     });
     dlg_.SendMessage(WM_COMMAND, ID_FILE_ADD, 0);
     return seen;
+}
+
+std::vector<std::wstring> MainDialogTest::WriteFilesNamedInAnyScript()
+{
+    EXPECT_EQ(::GetACP(), 1252u) << "the names are chosen for this code page";
+    std::vector<std::wstring> paths;
+    for (const wchar_t* name : {L"a-plain.mp3", L"Bj\u00f6rk-J\u00f3ga.mp3", L"\u5742\u672c\u9f8d\u4e00-\u30c6\u30b9\u30c8.mp3",
+                                L"Zo\u00eb-\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac.mp3"}) {
+        fixture::Bytes bytes = id3reader::V2TagOf({id3reader::TextFrame("TIT2", "Old title")});
+        fixture::Bytes audio = fixture::Mp3Frames(4);
+        bytes.insert(bytes.end(), audio.begin(), audio.end());
+        paths.push_back(dir_.File(name));
+        fixture::WriteFile(paths.back(), bytes);
+    }
+    return paths;
+}
+
+namespace {
+BY_HANDLE_FILE_INFORMATION IdentityOf(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    EXPECT_NE(file, INVALID_HANDLE_VALUE);
+    ::GetFileInformationByHandle(file, &info);
+    ::CloseHandle(file);
+    return info;
+}
+
+std::vector<std::wstring> NamesIn(const std::wstring& folder)
+{
+    std::vector<std::wstring> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().wstring());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+}
+
+void MainDialogTest::ExpectRowOpens(int row, const std::wstring& path) const
+{
+    const CString rowPath = dlg_.m_fileList.GetItemText(row, 0);
+    BY_HANDLE_FILE_INFORMATION byRow = IdentityOf(
+        ::CreateFileA(rowPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    BY_HANDLE_FILE_INFORMATION byName = IdentityOf(
+        ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    EXPECT_EQ(byRow.dwVolumeSerialNumber, byName.dwVolumeSerialNumber) << rowPath;
+    EXPECT_EQ(byRow.nFileIndexHigh, byName.nFileIndexHigh) << rowPath;
+    EXPECT_EQ(byRow.nFileIndexLow, byName.nFileIndexLow) << rowPath;
+}
+
+void MainDialogTest::ExpectRowEditsTheFile(int row, const std::wstring& path)
+{
+    const std::wstring folder = std::filesystem::path(path).parent_path().wstring();
+    const std::vector<std::wstring> names = NamesIn(folder);
+    SelectRow(row);
+    EXPECT_EQ(FieldText(IDC_TITLE), "Old title") << row;
+    ui::TypeText(Item(IDC_TITLE), "A longer title, a longer tag");
+    ui::MessageBoxAnswerer boxes;
+    dlg_.SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_TRUE(boxes.Seen().empty()) << boxes.Seen()[0].text;
+    EXPECT_EQ(id3reader::ReadV2(fixture::ReadFile(path)).Text("TIT2"), "A longer title, a longer tag") << row;
+    EXPECT_EQ(NamesIn(folder), names) << "no file renamed, none left beside it";
 }

@@ -25,7 +25,15 @@ protected:
         std::string filter;
         bool readOnlyBoxShown = true;
     };
-    FileDialogSeen AddThroughFileDialog(const std::string& typedNames, bool cancel = false);
+    FileDialogSeen AddThroughFileDialog(const std::wstring& typedNames, bool cancel = false);
+    // Files whose names the ANSI code page (1252 under Wine) spells and cannot spell, made under their
+    // full names, each with a tag titled "Old title": the paths, in the order of the names.
+    std::vector<std::wstring> WriteFilesNamedInAnyScript();
+    // Selecting the row loads the file's tag; a longer title typed and saved reaches the file under its
+    // full name, which the file keeps.
+    void ExpectRowEditsTheFile(int row, const std::wstring& path);
+    // The row opens the very file named in full.
+    void ExpectRowOpens(int row, const std::wstring& path) const;
     // Selects a row as the keyboard or a click would: the list view notifies the dialog itself.
     void SelectRow(int row);
     CRect RowRect(int row) const;

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -40,20 +39,65 @@ Bytes WriteMp3Frames(const std::string& path, int frames)
     return bytes;
 }
 
+namespace {
+
+std::wstring FromAnsiPath(const std::string& path)
+{
+    std::wstring wide(path.size(), L'\0');
+    wide.resize(::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), &wide[0],
+                                      static_cast<int>(wide.size())));
+    return wide;
+}
+
+class OpenFile {
+public:
+    OpenFile(const std::wstring& path, DWORD access, DWORD disposition)
+        : handle_(::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                disposition, FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+    }
+    ~OpenFile() { ::CloseHandle(handle_); }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    HANDLE Get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+} // namespace
+
 void WriteFile(const std::string& path, const Bytes& bytes)
 {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!out)
-        throw std::runtime_error("cannot write " + path);
+    WriteFile(FromAnsiPath(path), bytes);
+}
+
+void WriteFile(const std::wstring& path, const Bytes& bytes)
+{
+    OpenFile file(path, GENERIC_WRITE, CREATE_ALWAYS);
+    DWORD written = 0;
+    if (file.Get() == INVALID_HANDLE_VALUE ||
+        !::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+        written != bytes.size())
+        throw std::runtime_error("cannot write " + std::filesystem::path(path).u8string());
 }
 
 Bytes ReadFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + path);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ReadFile(FromAnsiPath(path));
+}
+
+Bytes ReadFile(const std::wstring& path)
+{
+    OpenFile file(path, GENERIC_READ, OPEN_EXISTING);
+    LARGE_INTEGER size{};
+    if (file.Get() == INVALID_HANDLE_VALUE || !::GetFileSizeEx(file.Get(), &size))
+        throw std::runtime_error("cannot read " + std::filesystem::path(path).u8string());
+    Bytes bytes(static_cast<size_t>(size.QuadPart));
+    DWORD read = 0;
+    if (!::ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) || read != bytes.size())
+        throw std::runtime_error("cannot read " + std::filesystem::path(path).u8string());
+    return bytes;
 }
 
 TempDir::TempDir() : path_(UniqueTempPath())
@@ -72,6 +116,11 @@ TempDir::~TempDir()
 std::string TempDir::File(const std::string& name) const
 {
     return (path_ / name).string();
+}
+
+std::wstring TempDir::File(const std::wstring& name) const
+{
+    return (path_ / name).wstring();
 }
 
 } // namespace fixture

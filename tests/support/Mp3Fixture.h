@@ -14,8 +14,11 @@ Bytes Mp3Frames(int frames);
 // Writes Mp3Frames(frames) to the file and returns the bytes written.
 Bytes WriteMp3Frames(const std::string& path, int frames);
 
+// A narrow path is in the ANSI code page; a wide one may name any file.
 void WriteFile(const std::string& path, const Bytes& bytes);
+void WriteFile(const std::wstring& path, const Bytes& bytes);
 Bytes ReadFile(const std::string& path);
+Bytes ReadFile(const std::wstring& path);
 
 // A new empty folder under the system temp folder, removed with everything in it on destruction.
 class TempDir {
@@ -26,6 +29,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     std::string File(const std::string& name) const;
+    std::wstring File(const std::wstring& name) const;
 
 private:
     std::filesystem::path path_;

@@ -35,21 +35,34 @@ void TypeText(HWND hWnd, const std::string& text)
     PumpMessages();
 }
 
-void DropFiles(HWND hWnd, const std::vector<std::string>& paths, CPoint client)
+namespace {
+template <typename Char>
+void DropPaths(HWND hWnd, const std::vector<std::basic_string<Char>>& paths, CPoint client)
 {
-    std::string names;
-    for (const std::string& path : paths)
-        names += path + '\0';
-    names += '\0';
-    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + names.size());
+    std::basic_string<Char> names;
+    for (const std::basic_string<Char>& path : paths)
+        names += path + Char(0);
+    names += Char(0);
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + names.size() * sizeof(Char));
     DROPFILES* drop = static_cast<DROPFILES*>(::GlobalLock(block));
     drop->pFiles = sizeof(DROPFILES);
     drop->pt = client;
-    drop->fWide = FALSE;
-    std::copy(names.begin(), names.end(), reinterpret_cast<char*>(drop + 1));
+    drop->fWide = sizeof(Char) == sizeof(wchar_t);
+    std::copy(names.begin(), names.end(), reinterpret_cast<Char*>(drop + 1));
     ::GlobalUnlock(block);
     ::PostMessageA(hWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
     PumpMessages();
+}
+}
+
+void DropFiles(HWND hWnd, const std::vector<std::string>& paths, CPoint client)
+{
+    DropPaths(hWnd, paths, client);
+}
+
+void DropFiles(HWND hWnd, const std::vector<std::wstring>& paths, CPoint client)
+{
+    DropPaths(hWnd, paths, client);
 }
 
 CPoint ClientToScreen(HWND hWnd, CPoint client)

@@ -24,8 +24,10 @@ void RightClick(HWND hWnd, CPoint client);
 void ClickHeaderItem(HWND header, int item);
 
 // Drops the paths on the window as the shell does: WM_DROPFILES with a DROPFILES block in global
-// memory, posted, then pumped. The receiver releases the block.
+// memory, posted, then pumped. The receiver releases the block. Narrow paths are in the ANSI code page;
+// wide ones make a block of wide paths (fWide), as the shell's own drops are.
 void DropFiles(HWND hWnd, const std::vector<std::string>& paths, CPoint client = CPoint(5, 5));
+void DropFiles(HWND hWnd, const std::vector<std::wstring>& paths, CPoint client = CPoint(5, 5));
 
 CPoint ClientToScreen(HWND hWnd, CPoint client);
 std::string WindowText(HWND hWnd);

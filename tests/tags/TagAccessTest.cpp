@@ -59,7 +59,7 @@ TEST_F(TagAccess, AddClickEditAndSaveEndToEnd)
 {
     const std::string path = WriteTaggedFile("road.mp3", FullTag("Road"));
 
-    AddThroughFileDialog("road.mp3");
+    AddThroughFileDialog(L"road.mp3");
     ASSERT_EQ(dlg_.m_fileList.GetItemCount(), 1);
     ClickRow(0);
     ASSERT_EQ(Shown(), FullTagShown("Road"));
