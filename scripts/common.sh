@@ -11,7 +11,7 @@ build_all() {
   cmake -S "$ROOT" -B "$BUILD/x64" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-x86_64-w64-mingw32.cmake"
   cmake --build "$BUILD/x64"
   cmake -S "$ROOT" -B "$BUILD/i686" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-i686-w64-mingw32.cmake" \
-        -DBUILD_TESTING=OFF
+        -DBUILD_TESTING=ON
   cmake --build "$BUILD/i686"
 }
 

@@ -11,7 +11,9 @@ PACKAGES=(
   libz-mingw-w64-dev googletest wine wine64 xvfb xauth x11-utils imagemagick xdotool
   fp-utils libchm-bin lame dpkg-dev fonts-wine nsis zip unzip p7zip-full
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good libasound2-plugins
-  python3-mutagen kid3-cli wine32:i386
+  python3-mutagen kid3-cli
+  # The 32-bit program under Wine's 32-bit support, which plays MP3 through 32-bit GStreamer.
+  wine32:i386 gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
 )
 
 missing=()

@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds both targets and runs every test under Wine on a virtual display.
+# Installs what is missing, builds both targets and runs every test under Wine on a virtual display:
+# all of them on the x86-64 build, the tags' tests, the round trip and the end-to-end test on the
+# i686 build too.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 set_up_headless
 mount_full_disk
-ctest --test-dir "$BUILD/x64" --output-on-failure --timeout 600 "$@"
+failed=0
+for build in x64 i686; do
+  ctest --test-dir "$BUILD/$build" --output-on-failure --timeout 600 "$@" || failed=1
+done
+exit $failed

@@ -97,14 +97,17 @@ protected:
     // Ends whatever modal window a command opens (a message box, the file dialog, the About box).
     static void CALLBACK CancelModalWindows(HWND, UINT, UINT_PTR, DWORD)
     {
-        ::EnumThreadWindows(::GetCurrentThreadId(), [](HWND hWnd, LPARAM main) -> BOOL {
-            char cls[16] = "";
-            ::GetClassNameA(hWnd, cls, sizeof(cls));
-            if (hWnd != reinterpret_cast<HWND>(main) && ::IsWindowVisible(hWnd) && ::IsWindowEnabled(hWnd) &&
-                std::string(cls) == "#32770")
-                ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
-            return TRUE;
-        }, reinterpret_cast<LPARAM>(AfxGetMainWnd()->m_hWnd));
+        ::EnumThreadWindows(::GetCurrentThreadId(), CancelIfModal, reinterpret_cast<LPARAM>(AfxGetMainWnd()->m_hWnd));
+    }
+    // A callback of the system's calling convention, which a lambda lacks in the 32-bit build.
+    static BOOL CALLBACK CancelIfModal(HWND hWnd, LPARAM main)
+    {
+        char cls[16] = "";
+        ::GetClassNameA(hWnd, cls, sizeof(cls));
+        if (hWnd != reinterpret_cast<HWND>(main) && ::IsWindowVisible(hWnd) && ::IsWindowEnabled(hWnd) &&
+            std::string(cls) == "#32770")
+            ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+        return TRUE;
     }
 };
 

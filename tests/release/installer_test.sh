@@ -93,6 +93,8 @@ base=${WINEPREFIX:-$ROOT/build/wineprefix}
 [ -f "$base/system.reg" ] || { echo "no Wine prefix at $base: run the tests through scripts/test.sh" >&2; exit 1; }
 cp -a "$base" "$prefix"
 export WINEPREFIX="$prefix" WINEDEBUG=-all
+# The loader of the installer's own kind: 64-bit Wine's tools see the registry the installer wrote.
+wine_run="$ROOT/scripts/wine-run.sh"
 # No menu entries on the Linux desktop for the Start menu shortcut.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 drive_c="$prefix/drive_c"
@@ -103,7 +105,7 @@ key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvella'
 drive_c_files() { (cd "$drive_c" && find . -path './users/*/Temp' -prune -o -print | sort); }
 drive_c_files >"$work/before"
 
-wine "$setup" /S || { fail "the silent install ended with exit code $?"; exit 1; }
+"$wine_run" "$setup" /S || { fail "the silent install ended with exit code $?"; exit 1; }
 for f in corvella.exe quenlo.chm uninstall.exe; do
   [ -f "$install_dir/$f" ] || fail "not installed: $f"
 done
@@ -114,7 +116,7 @@ grep -qaF 'C:\Program Files\Corvella\corvella.exe' "$shortcut" 2>/dev/null || fa
 declare -A entry=()
 while IFS= read -r line; do
   [[ $line =~ ^\ +([A-Za-z]+)\ +REG_[A-Z_]+\ +(.*)$ ]] && entry[${BASH_REMATCH[1]}]=${BASH_REMATCH[2]}
-done < <(wine reg query "$key" 2>/dev/null | tr -d '\r')
+done < <("$wine_run" reg query "$key" 2>/dev/null | tr -d '\r')
 exe='C:\Program Files\Corvella\uninstall.exe'
 while IFS='|' read -r name value; do
   expect_equal "uninstall entry $name" "$value" "${entry[$name]:-}"
@@ -129,7 +131,7 @@ QuietUninstallString|"$exe" /S
 EOF
 
 # Started as a user starts it: from the Start menu.
-wine start 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Corvella.lnk'
+"$wine_run" start 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Corvella.lnk'
 window=
 for _ in $(seq 80); do
   window=$(xdotool search --onlyvisible --name '^Corvella$' 2>/dev/null | head -1) && [ -n "$window" ] && break
@@ -149,12 +151,12 @@ quiet=${entry[QuietUninstallString]:-}
 if [ -n "$quiet" ]; then
   command=${quiet#\"}
   read -ra arguments <<<"${command#*\" }"
-  wine "${command%%\"*}" "${arguments[@]}" || fail "the silent uninstall ended with exit code $?"
+  "$wine_run" "${command%%\"*}" "${arguments[@]}" || fail "the silent uninstall ended with exit code $?"
   timeout 60 wineserver -w || fail "the uninstaller did not end"
 fi
 [ ! -e "$install_dir" ] || fail "left behind: $(find "$install_dir" -printf '%P ')"
 [ ! -e "$shortcut" ] || fail "left behind: the shortcut"
-wine reg query "$key" >/dev/null 2>&1 && fail "left behind: the uninstall entry"
+"$wine_run" reg query "$key" >/dev/null 2>&1 && fail "left behind: the uninstall entry"
 wineserver -w
 diff "$work/before" <(drive_c_files) >"$work/tree.diff" || fail "files left or removed: $(cat "$work/tree.diff")"
 leftover=$(grep -il corvella "$prefix"/*.reg || true)
