@@ -245,6 +245,7 @@ int CFileListCtrl::ColumnAtX(const CRect& rowBounds, int x) const
 
 void CFileListCtrl::OnLButtonDown(UINT, CPoint point)
 {
+    m_bReleaseEndsDrag = false;  // the last drag's release went to another window
     Default();
     int column = 0;
     int row = HitTestCell(point, &column);

@@ -65,6 +65,8 @@ public:
     CDWordArray m_dragItems;
     int m_nDropIndex = -1;
     CImageList* m_pDragImage = nullptr;
+    // From a drag's start to the button's release, which ends the drag (also after a lost capture).
+    bool m_bReleaseEndsDrag = false;
     int m_nHighlightItem = -1;
     UINT m_nHighlightOldState = 0;
     int m_nScrollDirection = 0;

@@ -47,6 +47,7 @@ void CFileListCtrl::OnBeginDrag(NMHDR* pNMHDR, LRESULT*)
     ::ClientToScreen(m_hWnd, &start);
     CImageList::DragEnter(::GetDesktopWindow(), start);
     ::SetCapture(m_hWnd);
+    m_bReleaseEndsDrag = true;
 }
 
 CImageList* CFileListCtrl::CreateSelectionDragImage(LPPOINT pHotSpot)
@@ -199,6 +200,9 @@ void CFileListCtrl::OnTimer(UINT_PTR nIDEvent)
 }
 
 // The drag ends before the capture is let go: losing the capture otherwise cancels the drag.
+// The release of a drag, even of one that lost the capture, is no click: the list view's own
+// handling would take it for one on the row under the pointer (under Wine it sends NM_CLICK, and
+// the main window selects that row).
 void CFileListCtrl::OnLButtonUp(UINT, CPoint)
 {
     if (m_pDragImage) {
@@ -206,6 +210,10 @@ void CFileListCtrl::OnLButtonUp(UINT, CPoint)
         ::ReleaseCapture();
         if (m_nDropIndex >= 0)
             MoveDraggedRows();
+    }
+    if (m_bReleaseEndsDrag) {
+        m_bReleaseEndsDrag = false;
+        return;
     }
     Default();
 }

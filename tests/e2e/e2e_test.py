@@ -2,7 +2,8 @@
 """The main flows of the running program, driven with real mouse and keyboard input (xdotool) on the
 virtual display, the way a user works: add files through the open-file dialog, click a row, type a
 title, save with the toolbar, Undo, sort by the heading, drag a row, play and stop from the context
-menu, Remove and New List with their questions, the About box and Help Contents.
+menu, Remove and New List with their questions, rows dropped in a longer list (no row is selected
+after a drop, after auto-scroll or a lost mouse capture either), the About box and Help Contents.
 
 Usage: e2e_test.py <corvella.exe> <e2e_probe.exe>. Needs DISPLAY and the Wine prefix of the test
 script. What the program shows is read by e2e_probe.exe; files are read back with mutagen. A failing
@@ -21,6 +22,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 WINE_RUN = os.path.join(HERE, "..", "..", "scripts", "wine-run.sh")
 AUDIO = (b"\xff\xfb\x90\x64" + bytes(413)) * 20
 TITLES = {"c.mp3": "Charlie", "a.mp3": "Alpha", "b.mp3": "Bravo"}
+# More rows than the list shows, for the drops.
+TITLES.update({f"d{i:02d}.mp3": f"Drop {i}" for i in range(1, 21)})
 
 
 class Failed(Exception):
@@ -41,13 +44,14 @@ class Program:
             subprocess.run([WINE_RUN, self.probe_exe], stdout=out, stderr=subprocess.DEVNULL)
             out.seek(0)
             out = out.read().decode("cp1252")
-        state = {"rows": [], "fields": [], "buttons": [], "windows": [], "selected": None}
+        state = {"rows": [], "fields": [], "buttons": [], "windows": [], "selected": None, "selection": []}
         for line in out.splitlines():
             key, *values = line.split("\t")
             if key in ("row", "row*"):
                 state["rows"].append((os.path.basename(values[0].replace("\\", "/")), box(values[1:])))
                 if key == "row*":
                     state["selected"] = len(state["rows"]) - 1
+                    state["selection"].append(state["selected"])
             elif key == "field":
                 state["fields"].append((values[0], box(values[1:])))
             elif key == "button":
@@ -100,6 +104,13 @@ def row_names(state):
     return [name for name, _ in state["rows"]]
 
 
+def dropped(names, row, target):
+    """The order after the row was dropped on the target: it lands just after it."""
+    rest = names[:row] + names[row + 1:]
+    at = rest.index(names[target]) + 1
+    return rest[:at] + [names[row]] + rest[at:]
+
+
 def title_in_file(path):
     return str(ID3(path).get("TIT2", ""))
 
@@ -109,13 +120,16 @@ def flows(program, folder):
     p = program
     save_button, add_button, remove_button, new_button, about_button = 6, 2, 4, 0, 8
 
-    def add_through_dialog():
+    def add_files(names):
         state = p.wait("the main window", lambda s: s["buttons"])
         click(state["buttons"][add_button])
         p.wait("the open-file dialog", lambda s: "Add Files to Edit" in p.window_titles(s))
-        xdo("type", "--delay", "20", '"c.mp3" "a.mp3" "b.mp3"')
+        xdo("type", "--delay", "20", " ".join(f'"{name}"' for name in names))
         xdo("key", "Return")
-        p.wait("three rows", lambda s: len(s["rows"]) == 3)
+        p.wait(f"{len(names)} rows", lambda s: len(s["rows"]) == len(names))
+
+    def add_through_dialog():
+        add_files(["c.mp3", "a.mp3", "b.mp3"])
 
     def click_type_and_save():
         state = p.state()
@@ -187,6 +201,67 @@ def flows(program, folder):
         xdo("key", "y")
         p.wait("no rows", lambda s: not s["rows"])
 
+    # Pressed on a row and moved to each y in turn with the button held.
+    def press_and_move(row, ys):
+        x, y = centre(p.state()["rows"][row][1])
+        xdo("mousemove", x, y, "mousedown", 1)
+        for to in ys:
+            xdo("mousemove", x, to)
+
+    def towards(row, target):
+        state = p.state()
+        y, to = centre(state["rows"][row][1])[1], centre(state["rows"][target][1])[1]
+        return [y + (to - y) * step // 4 for step in range(1, 5)]
+
+    # While the pointer shows a target, it is the one selected row; after the release none is.
+    def release_on_target(row, expected_target):
+        names = row_names(p.state())
+        held = p.wait("the target shown as the selection", lambda s: s["selection"] and s["selection"][-1] != row)
+        target = held["selected"]
+        if held["selection"] != [target] or (expected_target is not None and target != expected_target):
+            raise Failed(f"selected while dragging: {held['selection']}")
+        xdo("mouseup", 1)
+        state = p.wait("the row dropped", lambda s: row_names(s) == dropped(names, row, target))
+        if state["selection"]:
+            raise Failed(f"row {row + 1} dropped on row {target + 1}: selected afterwards {state['selection']}")
+
+    def drops_leave_no_row_selected():
+        add_files([name for name in TITLES if name.startswith("d")])
+        for row, target in [(0, 2), (3, 2), (1, 2), (1, 4)]:
+            press_and_move(row, towards(row, target))
+            release_on_target(row, target)
+
+    def drop_after_auto_scroll():
+        state = p.state()
+        below, inside = state["list"][3] + 20, state["list"][3] - 10
+        press_and_move(1, towards(1, 8) + [below])
+        p.wait("the list scrolled", lambda s: s["rows"][0][1][1] < s["list"][1])
+        xdo("mousemove", centre(state["rows"][1][1])[0], inside)
+        release_on_target(1, None)
+
+    def drag_that_loses_the_mouse():
+        names = row_names(p.state())
+        press_and_move(1, towards(1, 3))
+        p.wait("the target shown", lambda s: s["selection"] == [3])
+        xdo("key", "alt+f")  # the menu takes the mouse
+        p.wait("the menu", lambda s: "#32768" in [w[1] for w in s["windows"]])
+        p.wait("no target", lambda s: not s["selection"])
+        xdo("key", "Escape", "Escape")
+        p.wait("the menu closed", lambda s: "#32768" not in [w[1] for w in s["windows"]])
+        xdo("mouseup", 1)
+        time.sleep(0.5)
+        state = p.state()
+        if row_names(state) != names or state["selection"]:
+            raise Failed(f"after the release: order {row_names(state)}, selected {state['selection']}")
+
+    def click_still_loads_a_row():
+        state = p.state()
+        middle = centre(state["list"])[1]
+        row = next(i for i, (_, rect) in enumerate(state["rows"]) if rect[1] <= middle < rect[3])
+        click(state["rows"][row][1])
+        name = row_names(state)[row]
+        p.wait(f"{name} selected and shown", lambda s: s["selection"] == [row] and s["fields"][0][0] == TITLES[name])
+
     def about_box():
         click(p.state()["buttons"][about_button])
         p.wait("the About box", lambda s: "About Corvella" in p.window_titles(s))
@@ -206,6 +281,10 @@ def flows(program, folder):
             ("play and stop", play_and_stop),
             ("remove with its question", remove_with_question),
             ("new list with its question", new_list_with_question),
+            ("drops leave no row selected", drops_leave_no_row_selected),
+            ("a drag that loses the mouse", drag_that_loses_the_mouse),
+            ("a drop after auto-scroll", drop_after_auto_scroll),
+            ("a click still loads a row", click_still_loads_a_row),
             ("the About box", about_box),
             ("help contents", help_contents)]
 

@@ -2,6 +2,7 @@
 // the pointer moved past the drag threshold (the list view then raises LVN_BEGINDRAG), moved over the
 // target and released.
 #include "TestList.h"
+#include "support/MainDialogFixture.h"
 #include "support/Ui.h"
 
 namespace {
@@ -316,6 +317,87 @@ TEST_F(RowDrag, ALostCaptureEndsTheDragWithoutMovingAnything)
     ReleaseAt(PointOn(3));
     EXPECT_EQ(Order().substr(0, 10), "1 2 3 4 5 ");
     ExpectRowsWhole();
+}
+
+// In the main window the target shows as the selection, which the dragged row loses to it, and the
+// button's release is no click on the row under the pointer: after a drop, or a drag that lost the
+// capture, no row is selected. A click afterwards selects and loads its row as ever.
+class MainWindowRowDrag : public MainDialogTest {
+protected:
+    CPoint PointOn(int row) const
+    {
+        const CRect rect = RowRect(row);
+        return CPoint(20, (rect.top + rect.bottom) / 2);
+    }
+    // Put before the press where the button will be released, since the main window looks for a
+    // clicked row under the cursor: moved later, the system would report a move without the button,
+    // which ends the press.
+    void RestCursorOn(int row)
+    {
+        const CPoint screen = ui::ClientToScreen(list_, PointOn(row));
+        ::SetCursorPos(screen.x, screen.y);
+        ui::PumpMessages();
+    }
+    void Post(UINT message, WPARAM keys, CPoint point)
+    {
+        ::PostMessageA(list_, message, keys, MAKELPARAM(point.x, point.y));
+        ui::PumpMessages();
+    }
+    std::string Order() const
+    {
+        std::string order;
+        for (int row = 0; row < dlg_.m_fileList.GetItemCount(); ++row) {
+            const std::string path = dlg_.m_fileList.GetItemText(row, 0).Str();
+            order += (order.empty() ? "" : " ") + path.substr(path.find("track") + 5, 1);
+        }
+        return order;
+    }
+    std::vector<int> Selected() const
+    {
+        std::vector<int> rows;
+        for (int row = dlg_.m_fileList.GetNextItem(-1, LVNI_SELECTED); row >= 0;
+             row = dlg_.m_fileList.GetNextItem(row, LVNI_SELECTED))
+            rows.push_back(row);
+        return rows;
+    }
+};
+
+TEST_F(MainWindowRowDrag, NoRowIsSelectedAfterADropOrALostCapture)
+{
+    const struct {
+        const char* what;
+        int row, target;
+        bool loseCapture;
+        const char* order;
+    } cases[] = {
+        {"1 onto 3", 0, 2, false, "2 3 1 4 5"},
+        {"4 onto 3", 3, 2, false, "2 3 1 4 5"},
+        {"2 onto 3", 1, 2, false, "2 1 3 4 5"},
+        {"2 onto 5", 1, 4, false, "2 3 4 5 1"},
+        {"a lost capture", 1, 3, true, "2 3 4 5 1"},
+    };
+    AddFiles(5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CPoint press = PointOn(c.row);
+        RestCursorOn(c.target);
+        Post(WM_LBUTTONDOWN, MK_LBUTTON, press);
+        Post(WM_MOUSEMOVE, MK_LBUTTON, CPoint(press.x, press.y + ::GetSystemMetrics(SM_CYDRAG) + 2));
+        Post(WM_MOUSEMOVE, MK_LBUTTON, PointOn(c.target));
+        ASSERT_EQ(Selected(), std::vector<int>{c.target});
+        if (c.loseCapture) {
+            ::SetCapture(dlg_.m_hWnd);
+            ::ReleaseCapture();
+        }
+        Post(WM_LBUTTONUP, 0, PointOn(c.target));
+        EXPECT_EQ(Order(), c.order);
+        EXPECT_EQ(Selected(), std::vector<int>{});
+    }
+    RestCursorOn(2);
+    Post(WM_LBUTTONDOWN, MK_LBUTTON, PointOn(2));
+    Post(WM_LBUTTONUP, 0, PointOn(2));
+    EXPECT_EQ(Selected(), std::vector<int>{2});
+    EXPECT_EQ(std::string(dlg_.m_tag.GetFileName()), std::string(dlg_.m_fileList.GetItemText(2, 0)));
 }
 
 } // namespace

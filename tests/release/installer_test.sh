@@ -2,13 +2,13 @@
 # Packs a build as users get it (scripts/package-kind.sh) and checks what they get:
 # - both kinds: the installer's files and the portable zip, read with 7-Zip and unzip; the packed
 #   program's version resource and manifest;
-# - x64: the installer run silently under Wine in a copy of the tests' prefix: the files in Program
-#   Files, the Start menu shortcut, the uninstall entry, the program started from the shortcut
-#   showing its main window, then the entry's quiet uninstall leaving nothing behind.
-#   The x86 installer is a 32-bit program and Wine is 64-bit only here: its contents are checked.
+# - the installer run silently under Wine in a copy of the tests' prefix (the x86 one under Wine's
+#   32-bit support): the files in Program Files (the 32-bit one's own folder for x86), the Start menu
+#   shortcut, the uninstall entry in the registry view of the installer's kind, the program started
+#   from the shortcut showing its main window, then the entry's quiet uninstall leaving nothing behind.
 #
 #   tests/release/installer_test.sh x64|x86 BUILD_DIR
-# Exit code 77 (skipped): BUILD_DIR holds no build. Needs DISPLAY for x64.
+# Exit code 77 (skipped): BUILD_DIR holds no build. Needs DISPLAY.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 kind=$1 build=$2
@@ -18,8 +18,8 @@ if [ ! -f "$build/corvella.exe" ]; then
 fi
 build=$(cd "$build" && pwd)
 case "$kind" in
-  x64) cpu=x64 installer_subtype="NSIS-3 Unicode 64-bit" ;;
-  x86) cpu=x86 installer_subtype="NSIS-3 Unicode" ;;
+  x64) cpu=x64 installer_subtype="NSIS-3 Unicode 64-bit" program_files='Program Files' registry_view=64 ;;
+  x86) cpu=x86 installer_subtype="NSIS-3 Unicode" program_files='Program Files (x86)' registry_view=32 ;;
 esac
 
 work=$(mktemp -d "$build/installer-test.XXXXXX")
@@ -83,22 +83,18 @@ text = open(rsrc + "/MANIFEST/1", encoding="utf-8").read()
 assert "Common-Controls" not in text and "dpiAware" not in text.lower(), "manifest asks for comctl32 6 or DPI awareness"
 EOF
 
-if [ "$kind" = x86 ]; then
-  [ $failures -eq 0 ] && echo "x86 installer and zip: as expected (not run: no 32-bit Wine)"
-  exit $((failures > 0))
-fi
-
 [ -n "${DISPLAY:-}" ] || { echo "DISPLAY is not set: scripts/test.sh starts a virtual display" >&2; exit 1; }
 base=${WINEPREFIX:-$ROOT/build/wineprefix}
 [ -f "$base/system.reg" ] || { echo "no Wine prefix at $base: run the tests through scripts/test.sh" >&2; exit 1; }
 cp -a "$base" "$prefix"
 export WINEPREFIX="$prefix" WINEDEBUG=-all
-# The loader of the installer's own kind: 64-bit Wine's tools see the registry the installer wrote.
+# Starts each program with the loader of its own kind.
 wine_run="$ROOT/scripts/wine-run.sh"
 # No menu entries on the Linux desktop for the Start menu shortcut.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 drive_c="$prefix/drive_c"
-install_dir="$drive_c/Program Files/Corvella"
+install_dir="$drive_c/$program_files/Corvella"
+windows_dir="C:\\$program_files\\Corvella"
 shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Corvella.lnk"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvella'
 # The uninstaller runs from a copy in the user's Temp folder, which it leaves there.
@@ -111,21 +107,21 @@ for f in corvella.exe quenlo.chm uninstall.exe; do
 done
 cmp -s "$program" "$install_dir/corvella.exe" || fail "the installed corvella.exe is not the packed one"
 [ -f "$shortcut" ] || fail "no Start menu shortcut"
-grep -qaF 'C:\Program Files\Corvella\corvella.exe' "$shortcut" 2>/dev/null || fail "the shortcut does not lead to corvella.exe"
+grep -qaF "$windows_dir\\corvella.exe" "$shortcut" 2>/dev/null || fail "the shortcut does not lead to corvella.exe"
 
 declare -A entry=()
 while IFS= read -r line; do
   [[ $line =~ ^\ +([A-Za-z]+)\ +REG_[A-Z_]+\ +(.*)$ ]] && entry[${BASH_REMATCH[1]}]=${BASH_REMATCH[2]}
-done < <("$wine_run" reg query "$key" 2>/dev/null | tr -d '\r')
-exe='C:\Program Files\Corvella\uninstall.exe'
+done < <("$wine_run" reg query "$key" /reg:$registry_view 2>/dev/null | tr -d '\r')
+exe="$windows_dir\\uninstall.exe"
 while IFS='|' read -r name value; do
   expect_equal "uninstall entry $name" "$value" "${entry[$name]:-}"
 done <<EOF
 DisplayName|Corvella
 DisplayVersion|$version
 Publisher|Dunmarrow
-InstallLocation|C:\Program Files\Corvella
-DisplayIcon|C:\Program Files\Corvella\corvella.exe,0
+InstallLocation|$windows_dir
+DisplayIcon|$windows_dir\corvella.exe,0
 UninstallString|"$exe"
 QuietUninstallString|"$exe" /S
 EOF
@@ -156,11 +152,11 @@ if [ -n "$quiet" ]; then
 fi
 [ ! -e "$install_dir" ] || fail "left behind: $(find "$install_dir" -printf '%P ')"
 [ ! -e "$shortcut" ] || fail "left behind: the shortcut"
-"$wine_run" reg query "$key" >/dev/null 2>&1 && fail "left behind: the uninstall entry"
+"$wine_run" reg query "$key" /reg:$registry_view >/dev/null 2>&1 && fail "left behind: the uninstall entry"
 wineserver -w
 diff "$work/before" <(drive_c_files) >"$work/tree.diff" || fail "files left or removed: $(cat "$work/tree.diff")"
 leftover=$(grep -il corvella "$prefix"/*.reg || true)
 [ -z "$leftover" ] || fail "registry still names Corvella: $leftover"
 
-[ $failures -eq 0 ] && echo "x64 installer: installs, runs and uninstalls cleanly; zip as expected"
+[ $failures -eq 0 ] && echo "$kind installer: installs, runs and uninstalls cleanly; zip as expected"
 exit $((failures > 0))
