@@ -106,21 +106,24 @@ protected:
             s_fileDialog = box;
             ::PostMessageA(box, WM_COMMAND, IDOK, 0);
         });
-        HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROC, &StartWhenTheFileDialogEnds, nullptr, ::GetCurrentThreadId());
+        s_hook = ::SetWindowsHookExA(WH_CALLWNDPROC, &StartWhenTheFileDialogEnds, nullptr, ::GetCurrentThreadId());
         ::SetCurrentDirectoryA(dir_.File("").c_str());
         dlg_.SendMessage(WM_COMMAND, ID_FILE_ADD, 0);
-        ::UnhookWindowsHookEx(hook);
         return RowsShown(*s_fileDialogEnded);
     }
 
 private:
+    // The hook goes as the dialog ends: it would slow every message sent while the rows go in.
     static LRESULT CALLBACK StartWhenTheFileDialogEnds(int code, WPARAM wParam, LPARAM lParam)
     {
         const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
-        if (code == HC_ACTION && sent->hwnd == s_fileDialog && sent->message == WM_NCDESTROY)
+        if (code == HC_ACTION && sent->hwnd == s_fileDialog && sent->message == WM_NCDESTROY) {
+            ::UnhookWindowsHookEx(s_hook);
             s_fileDialogEnded.emplace();
+        }
         return ::CallNextHookEx(nullptr, code, wParam, lParam);
     }
+    static inline HHOOK s_hook = nullptr;
     static inline HWND s_fileDialog = nullptr;
     static inline std::optional<Stopwatch> s_fileDialogEnded;
 
