@@ -3,6 +3,7 @@
 #include "res/resource.h"
 #include "winlib/DropFiles.h"
 #include <shellapi.h>
+#include <map>
 #include <vector>
 
 namespace {
@@ -63,6 +64,43 @@ std::vector<std::wstring> DroppedPaths(HDROP hDrop, UINT count)
     return paths;
 }
 } // namespace
+
+// A row's image is the icon's own colour and mask bitmaps: the image ImageList_ReplaceIcon makes,
+// without its copy of the whole icon first, which under Wine costs more than half the shell's look-up
+// of the icon. Files of one type share an icon, the same image at the same index of the system's image
+// list, whose bitmaps are then taken apart once for all their rows.
+class CFileListCtrl::CIconBitmaps {
+public:
+    CIconBitmaps() = default;
+    ~CIconBitmaps()
+    {
+        for (const auto& taken : m_bySystemIndex) {
+            ::DeleteObject(taken.second.hbmColor);
+            ::DeleteObject(taken.second.hbmMask);
+        }
+    }
+    CIconBitmaps(const CIconBitmaps&) = delete;
+    CIconBitmaps& operator=(const CIconBitmaps&) = delete;
+
+    // An icon without colour bitmap (a monochrome one) goes the system's way.
+    void Append(CImageList& images, HICON icon, int systemIndex)
+    {
+        auto taken = m_bySystemIndex.find(systemIndex);
+        if (taken == m_bySystemIndex.end()) {
+            ICONINFO bitmaps{};
+            if (!::GetIconInfo(icon, &bitmaps))
+                return;
+            taken = m_bySystemIndex.emplace(systemIndex, bitmaps).first;
+        }
+        if (taken->second.hbmColor)
+            images.Add(taken->second.hbmColor, taken->second.hbmMask);
+        else
+            images.Add(icon);
+    }
+
+private:
+    std::map<int, ICONINFO> m_bySystemIndex;
+};
 
 CFileListCtrl::~CFileListCtrl()
 {
@@ -126,13 +164,19 @@ void CFileListCtrl::EnsureImageList()
 
 BOOL CFileListCtrl::AddFileRow(LPCSTR path)
 {
+    CIconBitmaps icons;
+    return AddFileRow(path, icons);
+}
+
+BOOL CFileListCtrl::AddFileRow(LPCSTR path, CIconBitmaps& icons)
+{
     // A failed look-up under Wine can leave a stray value in the icon field: only a successful call's
     // icon is taken, never destroyed or copied otherwise.
     SHFILEINFOA info{};
     if (!::SHGetFileInfoA(path, 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_ICON | SHGFI_SMALLICON) || !info.hIcon)
         return FALSE;
     int image = m_imageList.GetImageCount();
-    m_imageList.Add(info.hIcon);
+    icons.Append(m_imageList, info.hIcon, info.iIcon);
     LVITEMA item{};
     item.mask = LVIF_TEXT | LVIF_IMAGE;
     item.iItem = GetItemCount();
@@ -162,12 +206,13 @@ void CFileListCtrl::AddFileRows(const std::vector<std::wstring>& paths)
     size_t leftOut = 0;
     {
         CRowBatch batch(*this, static_cast<UINT>(paths.size()));
+        CIconBitmaps icons;
         for (const std::wstring& path : paths) {
             full = GetItemCount() >= kMaxFiles;
             if (full)
                 break;
             if (std::optional<std::string> rowPath = RowPathOf(path))
-                AddFileRow(rowPath->c_str());
+                AddFileRow(rowPath->c_str(), icons);
             else
                 ++leftOut;
         }

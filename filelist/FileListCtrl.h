@@ -108,6 +108,9 @@ private:
         CFileListCtrl& m_list;
         std::optional<CWaitCursor> m_wait;
     };
+    // Copies of shell icons for the rows' images, each icon's bitmaps taken once (FileListCtrl.cpp).
+    class CIconBitmaps;
+    BOOL AddFileRow(LPCSTR path, CIconBitmaps& icons);
 
     int ColumnAtX(const CRect& rowBounds, int x) const;
     void DeleteFirstSelectedRow();

@@ -148,6 +148,8 @@ public:
     }
     int GetImageCount() const { return ::ImageList_GetImageCount(m_hImageList); }
     int Add(HICON hIcon) { return ::ImageList_ReplaceIcon(m_hImageList, -1, hIcon); }
+    // Cuts the bitmap into images; the mask bitmap's set pixels are transparent.
+    int Add(HBITMAP hbmImage, HBITMAP hbmMask) { return ::ImageList_Add(m_hImageList, hbmImage, hbmMask); }
     // Cuts the bitmap into images; pixels of the mask colour become transparent.
     int Add(HBITMAP hBitmap, COLORREF crMask) { return ::ImageList_AddMasked(m_hImageList, hBitmap, crMask); }
     // Takes over an image list made elsewhere; it is deleted with this object.

@@ -59,11 +59,21 @@ Spent Median(const std::vector<Spent>& spent)
     return {Median(wall), Median(cpu)};
 }
 
+// Each round's own ratio to the look-ups of that round: the machine's speed can change several times
+// over between rounds, much less within one.
+Spent MedianRatio(const std::vector<Spent>& spent, const std::vector<Spent>& shell)
+{
+    std::vector<Spent> ratios;
+    for (size_t round = 0; round < spent.size(); ++round)
+        ratios.push_back({spent[round].wall / shell[round].wall, spent[round].cpu / shell[round].cpu});
+    return Median(ratios);
+}
+
 void Print(const char* what, const std::vector<Spent>& spent, const std::vector<Spent>& shell)
 {
-    Spent mine = Median(spent), base = Median(shell);
-    std::printf("  %-36s %8.0f  %5.2f x %8.0f  %5.2f x\n", what, mine.wall, mine.wall / base.wall, mine.cpu,
-                mine.cpu / base.cpu);
+    Spent mine = Median(spent), base = Median(shell), ratio = MedianRatio(spent, shell);
+    std::printf("  %-36s %8.0f  %5.2f x %8.0f  %5.2f x    %5.2f x %5.2f x\n", what, mine.wall, mine.wall / base.wall,
+                mine.cpu, mine.cpu / base.cpu, ratio.wall, ratio.cpu);
 }
 
 class AddManyFiles : public MainDialogTest {
@@ -106,21 +116,24 @@ protected:
             s_fileDialog = box;
             ::PostMessageA(box, WM_COMMAND, IDOK, 0);
         });
-        HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROC, &StartWhenTheFileDialogEnds, nullptr, ::GetCurrentThreadId());
+        s_hook = ::SetWindowsHookExA(WH_CALLWNDPROC, &StartWhenTheFileDialogEnds, nullptr, ::GetCurrentThreadId());
         ::SetCurrentDirectoryA(dir_.File("").c_str());
         dlg_.SendMessage(WM_COMMAND, ID_FILE_ADD, 0);
-        ::UnhookWindowsHookEx(hook);
         return RowsShown(*s_fileDialogEnded);
     }
 
 private:
+    // The hook goes as the dialog ends: it would slow every message sent while the rows go in.
     static LRESULT CALLBACK StartWhenTheFileDialogEnds(int code, WPARAM wParam, LPARAM lParam)
     {
         const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
-        if (code == HC_ACTION && sent->hwnd == s_fileDialog && sent->message == WM_NCDESTROY)
+        if (code == HC_ACTION && sent->hwnd == s_fileDialog && sent->message == WM_NCDESTROY) {
+            ::UnhookWindowsHookEx(s_hook);
             s_fileDialogEnded.emplace();
+        }
         return ::CallNextHookEx(nullptr, code, wParam, lParam);
     }
+    static inline HHOOK s_hook = nullptr;
     static inline HWND s_fileDialog = nullptr;
     static inline std::optional<Stopwatch> s_fileDialogEnded;
 
@@ -146,7 +159,8 @@ private:
 
 // The machine is shared: each figure is the median of several rounds, the three ways interleaved,
 // both in wall-clock time and in the processor time of this process (which other load leaves alone,
-// but which leaves out the work of Wine's server and the X server).
+// but which leaves out the work of Wine's server and the X server); the last two columns are the
+// medians of each round's own ratios, wall and processor.
 TEST_F(AddManyFiles, Figures)
 {
     std::vector<Spent> shell, drop, addFile;
@@ -155,7 +169,7 @@ TEST_F(AddManyFiles, Figures)
         drop.push_back(Drop());
         addFile.push_back(AddFile());
     }
-    std::printf("500 files, median of %d rounds          wall ms   ratio   cpu ms   ratio\n", kRounds);
+    std::printf("500 files, median of %d rounds          wall ms   ratio   cpu ms   ratio   round ratios\n", kRounds);
     Print("the shell's icon look-ups alone", shell, shell);
     Print("dropped on the list", drop, shell);
     Print("through Add File, after its dialog", addFile, shell);

@@ -2,6 +2,7 @@
 #include "res/resource.h"
 #include "support/MainDialogFixture.h"
 #include "support/Ui.h"
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +47,54 @@ TEST_F(FileList, EachRowHoldsItsFullPathAndAnIconOfItsOwn)
     // A second addition keeps the image list it has.
     dlg_.m_fileList.EnsureImageList();
     EXPECT_EQ(dlg_.m_fileList.GetImageList(LVSIL_SMALL), images);
+}
+
+// The pixels of an image list's image drawn on a background of one colour.
+std::vector<DWORD> DrawnPixels(HIMAGELIST images, int image, COLORREF background)
+{
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, 16, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = ::CreateDIBSection(dc.m_hDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(dc.m_hDC, bitmap);
+    dc.FillSolidRect(CRect(0, 0, 16, 16), background);
+    ::ImageList_Draw(images, image, dc.m_hDC, 0, 0, ILD_NORMAL);
+    ::GdiFlush();
+    std::vector<DWORD> pixels(static_cast<DWORD*>(bits), static_cast<DWORD*>(bits) + 16 * 16);
+    ::SelectObject(dc.m_hDC, old);
+    ::DeleteObject(bitmap);
+    return pixels;
+}
+
+// Compared with the system's own copy of the shell's icon (ImageList_ReplaceIcon), for icons with and
+// without an alpha channel and files of one type in one drop: documents, folders, a program with its
+// own icon.
+TEST_F(FileList, EachRowsImageIsTheShellsIconOfItsFile)
+{
+    char program[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, program, MAX_PATH);
+    std::filesystem::create_directory(dir_.File("folder"));
+    const std::vector<std::string> paths = {dir_.File("one.mp3"), dir_.File(""), program, dir_.File("two.mp3"),
+                                            dir_.File("folder")};
+    fixture::WriteMp3Frames(paths[0], 2);
+    fixture::WriteMp3Frames(paths[3], 2);
+    ui::DropFiles(list_, paths);
+    ASSERT_EQ(dlg_.m_fileList.GetItemCount(), 5);
+    CImageList expected;
+    CClientDC screen(&dlg_.m_fileList);
+    expected.Create(16, 16, CFileListCtrl::ImageListFlagsForDepth(screen.GetDeviceCaps(BITSPIXEL)), 1, 2);
+    for (const std::string& path : paths) {
+        SHFILEINFOA info{};
+        ::SHGetFileInfoA(path.c_str(), 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_ICON | SHGFI_SMALLICON);
+        expected.Add(info.hIcon);
+        ::DestroyIcon(info.hIcon);
+    }
+    for (int row = 0; row < 5; ++row)
+        for (COLORREF background : {RGB(255, 255, 255), RGB(0, 0, 0), RGB(10, 200, 30)})
+            EXPECT_EQ(DrawnPixels(dlg_.m_fileList.m_imageList, row, background), DrawnPixels(expected, row, background))
+                << paths[row];
 }
 
 TEST_F(FileList, AFileTheShellHasNoIconForIsNotAdded)

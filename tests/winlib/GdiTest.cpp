@@ -1,6 +1,7 @@
 // The GDI wrappers that do more than pass a call on: who deletes what, and where a 3-D frame's
 // colours meet.
 #include "winlib/Gdi.h"
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,6 +61,37 @@ TEST(DeviceContext, Draw3dRectGivesTheFarCornersToTheBottomRightColour)
                   {9, 5, dark},  {5, 5, dark},  {9, 3, dark},  {5, 3, inside}};
     for (const auto& p : pixels)
         EXPECT_EQ(::GetPixel(dc, p.x, p.y), p.colour) << p.x << ", " << p.y;
+    dc.SelectObject(old);
+}
+
+// Two images side by side: the left one opaque, the right one transparent by its mask.
+TEST(ImageList, AddCutsTheBitmapIntoImagesThatTheMaskMakesTransparent)
+{
+    const COLORREF image = RGB(200, 0, 0), background = RGB(0, 150, 0);
+    HDC screen = ::GetDC(nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap pictures, mask, target;
+    pictures.Attach(::CreateCompatibleBitmap(screen, 32, 16));
+    target.Attach(::CreateCompatibleBitmap(screen, 16, 16));
+    ::ReleaseDC(nullptr, screen);
+    mask.Attach(::CreateBitmap(32, 16, 1, 1, nullptr));
+    HBITMAP old = dc.SelectObject(static_cast<HBITMAP>(pictures));
+    dc.FillSolidRect(0, 0, 32, 16, image);
+    dc.SelectObject(static_cast<HBITMAP>(mask));
+    dc.FillSolidRect(0, 0, 16, 16, RGB(0, 0, 0));
+    dc.FillSolidRect(16, 0, 16, 16, RGB(255, 255, 255));
+    dc.SelectObject(static_cast<HBITMAP>(target));
+
+    CImageList images;
+    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 2));
+    EXPECT_EQ(images.Add(static_cast<HBITMAP>(pictures), static_cast<HBITMAP>(mask)), 0);
+    ASSERT_EQ(images.GetImageCount(), 2);
+    for (int i : {0, 1}) {
+        dc.FillSolidRect(0, 0, 16, 16, background);
+        ::ImageList_Draw(images, i, dc, 0, 0, ILD_NORMAL);
+        EXPECT_EQ(::GetPixel(dc, 8, 8), i == 0 ? image : background) << i;
+    }
     dc.SelectObject(old);
 }
 
