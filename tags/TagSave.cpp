@@ -153,19 +153,26 @@ bool WriteCopy(HANDLE original, HANDLE copy, const SavePlan& plan)
 
 enum class Placed { Yes, No, LinksUnsupported };
 
+// The full path in the form that names the file as it is: a file listed by its short name keeps its
+// long one when the copy takes its place. Empty when the path cannot be made full.
+std::wstring FullLongPathOf(const std::string& path)
+{
+    wchar_t full[MAX_PATH * 4];
+    DWORD length = ::GetFullPathNameW(FromAnsi(path).c_str(), MAX_PATH * 4, full, nullptr);
+    if (!length || length >= MAX_PATH * 4)
+        return {};
+    wchar_t longForm[MAX_PATH * 4];
+    DWORD longLength = ::GetLongPathNameW(full, longForm, MAX_PATH * 4);
+    return longLength && longLength < MAX_PATH * 4 ? std::wstring(longForm, longLength) : std::wstring(full, length);
+}
+
 // Gives the copy the file's name as a second hard link, replacing the old file in one step.
 Placed LinkInPlaceOf(HANDLE copy, const std::string& path)
 {
-    std::wstring wide = FromAnsi(path);
-    wchar_t full[MAX_PATH * 4];
-    DWORD length = ::GetFullPathNameW(wide.c_str(), MAX_PATH * 4, full, nullptr);
-    if (!length || length >= MAX_PATH * 4)
+    const std::wstring fullPath = FullLongPathOf(path);
+    if (fullPath.empty())
         return Placed::No;
-    // A file listed by its short name keeps its long one: the link takes the name the file has.
-    wchar_t longForm[MAX_PATH * 4];
-    DWORD longLength = ::GetLongPathNameW(full, longForm, MAX_PATH * 4);
-    const std::wstring target = L"\\??\\" + (longLength && longLength < MAX_PATH * 4 ? std::wstring(longForm, longLength)
-                                                                                      : std::wstring(full, length));
+    const std::wstring target = L"\\??\\" + fullPath;
     const size_t nameBytes = target.size() * sizeof(wchar_t);
     std::vector<unsigned char> buffer(offsetof(FILE_LINK_INFORMATION, FileName) + nameBytes);
     auto* link = reinterpret_cast<FILE_LINK_INFORMATION*>(buffer.data());
@@ -207,7 +214,9 @@ Placed RewriteThroughRenamedCopy(FileHandle& original, const std::string& path, 
     bool written = WriteCopy(original.Get(), copy.Get(), plan) && TakeOverFileInfo(original.Get(), copy.Get());
     copy.Close();
     original.Close();
-    if (written && ::MoveFileExA(copyPath.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    const std::wstring target = FullLongPathOf(path);
+    if (written && !target.empty() &&
+        ::MoveFileExW(FromAnsi(copyPath).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return Placed::Yes;
     ::DeleteFileA(copyPath.c_str());
     return Placed::No;

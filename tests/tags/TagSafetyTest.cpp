@@ -5,6 +5,7 @@
 #include "support/Ui.h"
 #include "tags/TagDialogTest.h"
 #include "tags/TagSave.h"
+#include "tags/TagText.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
@@ -259,27 +260,39 @@ namespace {
 
 // Both ways of putting a grown file in place (a hard link, and on file systems without links a
 // rename) leave the complete new file with the old one's attributes, and nothing beside it.
+// Either way the file keeps its name, also one the code page cannot spell, which the program only
+// knows by its short name.
 TEST_F(TagSafety, AGrownFileTakesTheOldOnesPlaceWithItsAttributes)
 {
     for (ReplaceMethod method : {ReplaceMethod::HardLinkOrRename, ReplaceMethod::Rename}) {
-        SCOPED_TRACE(method == ReplaceMethod::Rename ? "rename" : "hard link");
-        const fs::path file = fs::path(dir_.File(method == ReplaceMethod::Rename ? "rename" : "link")) / "song.mp3";
-        fs::create_directories(file.parent_path());
-        const Bytes original = Concat({FullTag("Old"), Audio()});
-        fixture::WriteFile(file.string(), original);
-        ::SetFileAttributesA(file.string().c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
-        TagEdit edit;
-        edit.texts[0] = "A title that outgrows the room";
+        for (const std::wstring name : {L"song.mp3", L"\u6B4C-\u30C6\u30B9\u30C8.mp3"}) {
+            SCOPED_TRACE(method == ReplaceMethod::Rename ? "rename" : "hard link");
+            const fs::path folder = fs::path(dir_.File(method == ReplaceMethod::Rename ? "rename" : "link"));
+            fs::create_directories(folder);
+            const fs::path file = folder / name;
+            const Bytes original = Concat({FullTag("Old"), Audio()});
+            fixture::WriteFile(file.wstring(), original);
+            wchar_t shortPath[MAX_PATH];
+            ASSERT_NE(::GetShortPathNameW(file.wstring().c_str(), shortPath, MAX_PATH), 0u);
+            const std::string path = ToAnsi(shortPath);
+            ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+            TagEdit edit;
+            edit.texts[0] = "A title that outgrows the room";
 
-        const SaveOutcome outcome = SaveTagEdit(file.string(), ReadShownTagOfFile(file.string().c_str()), edit, method);
+            const SaveOutcome outcome = SaveTagEdit(path, ReadShownTagOfFile(path.c_str()), edit, method);
 
-        ASSERT_EQ(outcome.kind, SaveOutcome::Saved);
-        const Bytes saved = fixture::ReadFile(file.string());
-        EXPECT_EQ(ReadV2(saved).Text("TIT2"), "A title that outgrows the room");
-        EXPECT_EQ(ReadV2(saved).Text("TPE1"), "Old artist");
-        EXPECT_EQ(BetweenTags(saved), Audio());
-        EXPECT_TRUE(::GetFileAttributesA(file.string().c_str()) & FILE_ATTRIBUTE_HIDDEN);
-        EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), {}), 1);
+            ASSERT_EQ(outcome.kind, SaveOutcome::Saved);
+            const Bytes saved = fixture::ReadFile(file.wstring());
+            EXPECT_EQ(ReadV2(saved).Text("TIT2"), "A title that outgrows the room");
+            EXPECT_EQ(ReadV2(saved).Text("TPE1"), "Old artist");
+            EXPECT_EQ(BetweenTags(saved), Audio());
+            EXPECT_TRUE(::GetFileAttributesW(file.wstring().c_str()) & FILE_ATTRIBUTE_HIDDEN);
+            std::vector<std::wstring> names;
+            for (const auto& entry : fs::directory_iterator(folder))
+                names.push_back(entry.path().filename().wstring());
+            EXPECT_EQ(names, std::vector<std::wstring>{name});
+            fs::remove(file);
+        }
     }
 }
 
