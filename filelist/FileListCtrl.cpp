@@ -82,14 +82,17 @@ public:
     CIconBitmaps(const CIconBitmaps&) = delete;
     CIconBitmaps& operator=(const CIconBitmaps&) = delete;
 
-    // An icon without colour bitmap (a monochrome one) goes the system's way.
+    // An icon without colour bitmap (a monochrome one), or whose bitmaps cannot be had, goes the
+    // system's way: every row must still get an image of its own at the index it was given.
     void Append(CImageList& images, HICON icon, int systemIndex)
     {
         auto taken = m_bySystemIndex.find(systemIndex);
         if (taken == m_bySystemIndex.end()) {
             ICONINFO bitmaps{};
-            if (!::GetIconInfo(icon, &bitmaps))
+            if (!::GetIconInfo(icon, &bitmaps)) {
+                images.Add(icon);
                 return;
+            }
             taken = m_bySystemIndex.emplace(systemIndex, bitmaps).first;
         }
         if (taken->second.hbmColor)
