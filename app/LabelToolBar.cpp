@@ -16,7 +16,7 @@ CString ButtonLabelOf(const CString& commandString)
     return CString(text.substr(start, end + 1 - start));
 }
 
-BOOL CLabelToolBar::LoadToolBarWithLabels(LPCSTR lpszResourceName)
+BOOL CLabelToolBar::LoadToolBarWithLabels(LPCWSTR lpszResourceName)
 {
     if (!LoadToolBar(lpszResourceName))
         return FALSE;

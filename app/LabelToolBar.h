@@ -5,7 +5,7 @@
 class CLabelToolBar : public CToolBar {
 public:
     // Loads the toolbar resource, labels each button and gives all buttons the size of the largest.
-    BOOL LoadToolBarWithLabels(LPCSTR lpszResourceName);
+    BOOL LoadToolBarWithLabels(LPCWSTR lpszResourceName);
 
 private:
     void LabelButtons();

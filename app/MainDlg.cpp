@@ -5,7 +5,7 @@
 
 CMainDlg::CMainDlg()
     : CDialog(IDD_CORVELLA_DIALOG),
-      m_hIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME)))
+      m_hIcon(::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME)))
 {
 }
 
@@ -66,7 +66,7 @@ void CMainDlg::AttachMenuBar()
 void CMainDlg::SetWindowIcons()
 {
     SetIcon(m_hIcon, TRUE);
-    HICON smallIcon = static_cast<HICON>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
+    HICON smallIcon = static_cast<HICON>(::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
                                                       ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON),
                                                       LR_DEFAULTCOLOR));
     SetIcon(smallIcon, FALSE);

@@ -1,10 +1,10 @@
 #pragma once
-#include <windows.h>
+#include "winlib/String.h"
 
 // The program's own message boxes: no owner window, the caption "Corvella".
 inline int ProgramMessageBox(LPCSTR text, UINT type)
 {
-    return ::MessageBoxA(nullptr, text, "Corvella", type);
+    return ::MessageBoxW(nullptr, ToWide(text).c_str(), L"Corvella", type);
 }
 
 // A question with Yes and No: TRUE only for Yes.

@@ -14,7 +14,7 @@ HINSTANCE CLinkTarget::Open() const
 {
     if (IsEmpty())
         return nullptr;
-    return ::ShellExecuteA(nullptr, "open", *this, nullptr, nullptr, SW_SHOWNORMAL);
+    return ::ShellExecuteW(nullptr, L"open", ToWide(*this).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 CStaticLink::CStaticLink(LPCSTR lpText, BOOL bDeleteOnDestroy)
@@ -47,8 +47,8 @@ HBRUSH CStaticLink::CtlColor(HDC hDC, UINT)
 // control is also given the underlined font to draw with.
 void CStaticLink::MakeLinkFont()
 {
-    LOGFONTA font{};
-    ::GetObjectA(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)), sizeof font, &font);
+    LOGFONTW font{};
+    ::GetObjectW(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)), sizeof font, &font);
     font.lfUnderline = TRUE;
     m_linkFont.CreateFontIndirect(&font);
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_linkFont.m_hObject), FALSE);
@@ -90,18 +90,18 @@ BOOL CStaticLink::OnSetCursor(HWND, UINT, UINT)
 // current Windows) the system's own hand.
 HCURSOR CStaticLink::LoadLinkCursor()
 {
-    char path[MAX_PATH + 16] = "";
-    UINT length = ::GetWindowsDirectoryA(path, MAX_PATH);
+    wchar_t path[MAX_PATH + 16] = L"";
+    UINT length = ::GetWindowsDirectoryW(path, MAX_PATH);
     HCURSOR cursor = nullptr;
     if (length && length < MAX_PATH) {
-        lstrcatA(path, "\\winhlp32.exe");
-        if (HMODULE help = ::LoadLibraryA(path)) {
-            if (HCURSOR hand = ::LoadCursorA(help, MAKEINTRESOURCEA(kWindowsHelpHandCursor)))
+        lstrcatW(path, L"\\winhlp32.exe");
+        if (HMODULE help = ::LoadLibraryW(path)) {
+            if (HCURSOR hand = ::LoadCursorW(help, MAKEINTRESOURCEW(kWindowsHelpHandCursor)))
                 cursor = static_cast<HCURSOR>(::CopyIcon(hand));
             ::FreeLibrary(help);
         }
     }
-    return cursor ? cursor : ::LoadCursorA(nullptr, IDC_HAND);
+    return cursor ? cursor : ::LoadCursorW(nullptr, IDC_HAND);
 }
 
 void CStaticLink::PostNcDestroy()

@@ -36,7 +36,7 @@ void CMainDlg::CreateToolBar()
                             WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC,
                             AFX_IDW_TOOLBAR))
         return;
-    if (!m_toolBar.LoadToolBarWithLabels(MAKEINTRESOURCEA(IDR_TOOLBAR)))
+    if (!m_toolBar.LoadToolBarWithLabels(MAKEINTRESOURCEW(IDR_TOOLBAR)))
         return;
     m_toolBar.ShowWindow(SW_SHOW);
     RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST);

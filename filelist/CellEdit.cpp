@@ -22,32 +22,32 @@ BOOL CFileListCtrl::PreTranslateMessage(MSG* pMsg)
 
 void CFileListCtrl::RequestCellEdit(int nItem, int nSubItem, UINT_PTR nIdFrom)
 {
-    CString text = GetItemText(nItem, nSubItem);
-    if (SendCellNotification(LVN_BEGINLABELEDITA, nIdFrom, CellTextItem(nItem, nSubItem, text)) == kEditAllowed)
+    std::wstring text = ToWide(GetItemText(nItem, nSubItem));
+    if (SendCellNotification(LVN_BEGINLABELEDITW, nIdFrom, CellTextItem(nItem, nSubItem, text)) == kEditAllowed)
         BeginCellEdit(nItem, nSubItem);
 }
 
-LVITEMA CFileListCtrl::CellTextItem(int nItem, int nSubItem, const CString& text)
+LVITEMW CFileListCtrl::CellTextItem(int nItem, int nSubItem, std::wstring& text)
 {
-    LVITEMA item{};
+    LVITEMW item{};
     item.mask = LVIF_TEXT;
     item.iItem = nItem;
     item.iSubItem = nSubItem;
-    item.pszText = const_cast<LPSTR>(static_cast<LPCSTR>(text));
-    item.cchTextMax = text.GetLength();
+    item.pszText = &text[0];
+    item.cchTextMax = static_cast<int>(text.size());
     return item;
 }
 
 // The message comes from the list; only a request that an editor makes carries the editor's id.
-LRESULT CFileListCtrl::SendCellNotification(UINT code, UINT_PTR nIdFrom, const LVITEMA& item)
+LRESULT CFileListCtrl::SendCellNotification(UINT code, UINT_PTR nIdFrom, const LVITEMW& item)
 {
-    NMLVDISPINFOA info{};
+    NMLVDISPINFOW info{};
     info.hdr.hwndFrom = m_hWnd;
     info.hdr.idFrom = nIdFrom;
     info.hdr.code = code;
     info.item = item;
-    WPARAM wParam = code == LVN_BEGINLABELEDITA ? nIdFrom : ::GetDlgCtrlID(m_hWnd);
-    return ::SendMessageA(GetParent(), WM_NOTIFY, wParam, reinterpret_cast<LPARAM>(&info));
+    WPARAM wParam = code == LVN_BEGINLABELEDITW ? nIdFrom : ::GetDlgCtrlID(m_hWnd);
+    return ::SendMessageW(GetParent(), WM_NOTIFY, wParam, reinterpret_cast<LPARAM>(&info));
 }
 
 CInPlaceEdit* CFileListCtrl::BeginCellEdit(int nItem, int nSubItem)
@@ -98,7 +98,7 @@ int CFileListCtrl::ColumnOffset(int nSubItem) const
 
 DWORD CFileListCtrl::EditorAlignment(int nSubItem) const
 {
-    LVCOLUMNA column{};
+    LVCOLUMNW column{};
     column.mask = LVCF_FMT;
     GetColumn(nSubItem, &column);
     switch (column.fmt & LVCFMT_JUSTIFYMASK) {

@@ -1,7 +1,7 @@
 #include "filelist/FileListCtrl.h"
-#include "app/ProgramMessage.h"
 #include "res/resource.h"
 #include "winlib/DropFiles.h"
+#include "winlib/FilePath.h"
 #include <shellapi.h>
 #include <map>
 #include <vector>
@@ -10,50 +10,29 @@ namespace {
 // Batches of more files than this show the wait cursor.
 const UINT kFilesAddedWithoutWaiting = 5;
 
-// The path in the ANSI code page, when the code page spells it exactly. The way back catches both
-// the default character and look-alikes, in every code page.
-std::optional<std::string> ExactAnsi(const std::wstring& wide)
+const UINT kSmallIconLookUp = SHGFI_SYSICONINDEX | SHGFI_ICON | SHGFI_SMALLICON;
+
+bool FileExists(const std::string& path)
 {
-    int size = ::WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    if (size == 0)
-        return std::nullopt;
-    std::string ansi(size, '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, &ansi[0], size, nullptr, nullptr);
-    std::wstring back(size, L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, &back[0], size);
-    if (back.c_str() != wide)
-        return std::nullopt;
-    ansi.resize(size - 1);
-    return ansi;
+    const DWORD attributes = ::GetFileAttributesW(FileSystemPath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// "" when the file has no short name that the system can give, for instance when it does not exist.
-std::wstring ShortPathOf(const std::wstring& path)
+// A failed look-up under Wine can leave a stray value in the icon field: only a successful call's
+// icon is taken. The shell keeps to MAX_PATH: an existing file with a longer path gets the icon of
+// its type, looked up by its name alone.
+bool LookUpSmallIcon(const std::string& path, SHFILEINFOW& info)
 {
-    DWORD size = ::GetShortPathNameW(path.c_str(), nullptr, 0);
-    std::wstring shortPath(size, L'\0');
-    DWORD length = size ? ::GetShortPathNameW(path.c_str(), &shortPath[0], size) : 0;
-    shortPath.resize(length < size ? length : 0);
-    return shortPath;
-}
-
-// The name a row shows and the program opens the file by: the path itself when the code page spells
-// it, else the file's short name, plain ASCII where the volume keeps short names. None when neither
-// spells the file in the code page (a volume without short names gives back the long form).
-std::optional<std::string> RowPathOf(const std::wstring& path)
-{
-    if (std::optional<std::string> ansi = ExactAnsi(path))
-        return ansi;
-    std::wstring shortPath = ShortPathOf(path);
-    return shortPath.empty() ? std::nullopt : ExactAnsi(shortPath);
-}
-
-void ShowNamesLeftOutMessage(size_t count)
-{
-    std::string text = count == 1 ? "1 file was not added, because its name uses"
-                                  : std::to_string(count) + " files were not added, because their names use";
-    text += " characters that Corvella cannot handle on this system.";
-    ProgramMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    const std::wstring widePath = ToWide(path);
+    if (::SHGetFileInfoW(widePath.c_str(), 0, &info, sizeof info, kSmallIconLookUp) && info.hIcon)
+        return true;
+    if (widePath.size() < MAX_PATH || !FileExists(path))
+        return false;
+    const std::wstring name = widePath.substr(widePath.find_last_of(L"\\/") + 1);
+    info = SHFILEINFOW{};
+    return ::SHGetFileInfoW(name.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
+                            kSmallIconLookUp | SHGFI_USEFILEATTRIBUTES) &&
+           info.hIcon;
 }
 
 std::vector<std::wstring> DroppedPaths(HDROP hDrop, UINT count)
@@ -124,7 +103,6 @@ BEGIN_MESSAGE_MAP(CFileListCtrl, CListCtrl)
     ON_NOTIFY_REFLECT(LVN_BEGINDRAG, OnBeginDrag)
     ON_WM_TIMER()
     ON_WM_CAPTURECHANGED()
-    ON_NOTIFY(HDN_ITEMCLICKA, 0, OnHeaderItemClick)
     ON_NOTIFY(HDN_ITEMCLICKW, 0, OnHeaderItemClick)
 END_MESSAGE_MAP()
 
@@ -173,17 +151,16 @@ BOOL CFileListCtrl::AddFileRow(LPCSTR path)
 
 BOOL CFileListCtrl::AddFileRow(LPCSTR path, CIconBitmaps& icons)
 {
-    // A failed look-up under Wine can leave a stray value in the icon field: only a successful call's
-    // icon is taken, never destroyed or copied otherwise.
-    SHFILEINFOA info{};
-    if (!::SHGetFileInfoA(path, 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_ICON | SHGFI_SMALLICON) || !info.hIcon)
+    SHFILEINFOW info{};
+    if (!LookUpSmallIcon(path, info))
         return FALSE;
     int image = m_imageList.GetImageCount();
     icons.Append(m_imageList, info.hIcon, info.iIcon);
-    LVITEMA item{};
+    std::wstring text = ToWide(path);
+    LVITEMW item{};
     item.mask = LVIF_TEXT | LVIF_IMAGE;
     item.iItem = GetItemCount();
-    item.pszText = const_cast<LPSTR>(path);
+    item.pszText = &text[0];
     item.iImage = image;
     InsertItem(&item);
     ::DestroyIcon(info.hIcon);
@@ -206,7 +183,6 @@ CFileListCtrl::CRowBatch::~CRowBatch()
 void CFileListCtrl::AddFileRows(const std::vector<std::wstring>& paths)
 {
     bool full = false;
-    size_t leftOut = 0;
     {
         CRowBatch batch(*this, static_cast<UINT>(paths.size()));
         CIconBitmaps icons;
@@ -214,17 +190,12 @@ void CFileListCtrl::AddFileRows(const std::vector<std::wstring>& paths)
             full = GetItemCount() >= kMaxFiles;
             if (full)
                 break;
-            if (std::optional<std::string> rowPath = RowPathOf(path))
-                AddFileRow(rowPath->c_str(), icons);
-            else
-                ++leftOut;
+            AddFileRow(FromWide(path), icons);
         }
     }
     // The batch has ended, so the user sees the new rows behind the messages.
     if (full)
         ShowFileLimitMessage();
-    if (leftOut)
-        ShowNamesLeftOutMessage(leftOut);
 }
 
 void CFileListCtrl::ShowFileLimitMessage()
@@ -276,7 +247,7 @@ int CFileListCtrl::HitTestCell(CPoint point, int* pColumn) const
 // Walks the columns in display order; a point on a border belongs to the column at its left.
 int CFileListCtrl::ColumnAtX(const CRect& rowBounds, int x) const
 {
-    int columns = static_cast<int>(::SendMessageA(GetHeaderCtrl(), HDM_GETITEMCOUNT, 0, 0));
+    int columns = static_cast<int>(::SendMessageW(GetHeaderCtrl(), HDM_GETITEMCOUNT, 0, 0));
     if (columns <= 0)
         return -1;
     std::vector<int> order(columns);
@@ -334,7 +305,7 @@ BOOL CFileListCtrl::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     UINT id = LOWORD(wParam);
     if (id == ID_PLAY || id == ID_STOP || id == ID_PAUSE)
-        ::SendMessageA(GetParent(), WM_COMMAND, id, 0);
+        ::SendMessageW(GetParent(), WM_COMMAND, id, 0);
     return CListCtrl::OnCommand(wParam, lParam);
 }
 

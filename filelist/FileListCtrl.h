@@ -10,8 +10,8 @@
 
 class CInPlaceEdit;
 
-// Compares two texts of the ANSI code page character by character, as unsigned values.
-int CompareAnsiText(LPCSTR a, LPCSTR b);
+// Compares two UTF-8 texts byte by byte, as unsigned values: the order of their code points.
+int CompareUtf8Text(LPCSTR a, LPCSTR b);
 
 class CFileListCtrl : public CListCtrl {
 public:
@@ -23,9 +23,8 @@ public:
     // Appends a row for the file with a copy of its small shell icon; FALSE when the shell has no icon.
     BOOL AddFileRow(LPCSTR path);
     // Appends rows for files named in full by the system (a drop, the open-file dialog), in order and
-    // in one batch, as long as the list has room. A name the ANSI code page cannot spell is listed by
-    // its short name; a file without such a name is left out. After the batch the user is told about
-    // the limit, if it stopped the batch, and about the files left out.
+    // in one batch, as long as the list has room; each row shows the path whole. After the batch the
+    // user is told about the limit, if it stopped the batch.
     void AddFileRows(const std::vector<std::wstring>& paths);
 
     // Tells the user that the list takes no more files.
@@ -127,8 +126,8 @@ private:
     void CorrectDragEntries(size_t nFrom, int nMovedRow, int nDrop);
 
     friend class CInPlaceEdit;
-    static LVITEMA CellTextItem(int nItem, int nSubItem, const CString& text);
-    LRESULT SendCellNotification(UINT code, UINT_PTR nIdFrom, const LVITEMA& item);
+    static LVITEMW CellTextItem(int nItem, int nSubItem, std::wstring& text);
+    LRESULT SendCellNotification(UINT code, UINT_PTR nIdFrom, const LVITEMW& item);
     CRect CellEditorRect(int nItem, int nSubItem);
     int ColumnOffset(int nSubItem) const;
     DWORD EditorAlignment(int nSubItem) const;

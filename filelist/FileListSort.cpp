@@ -1,35 +1,21 @@
 // Sorting the rows by the text of a column, from a click on the column's heading.
 #include "filelist/FileListCtrl.h"
 
-namespace {
-// One character: a byte, or a lead byte with its trail byte as one value, lead byte high.
-unsigned NextCharacter(const unsigned char*& text)
-{
-    unsigned value = *text++;
-    if (*text && ::IsDBCSLeadByte(static_cast<BYTE>(value)))
-        value = (value << 8) | *text++;
-    return value;
-}
-}
-
-// Case-sensitive and without a locale: character values compare as unsigned numbers, and a text
-// that ends first is the smaller. Z comes before a.
-int CompareAnsiText(LPCSTR a, LPCSTR b)
+// Case-sensitive and without a locale: the UTF-8 bytes compare as unsigned numbers, which orders the
+// texts by the characters' code points, and a text that ends first is the smaller. Z comes before a.
+int CompareUtf8Text(LPCSTR a, LPCSTR b)
 {
     const unsigned char* left = reinterpret_cast<const unsigned char*>(a);
     const unsigned char* right = reinterpret_cast<const unsigned char*>(b);
-    while (*left && *right) {
-        unsigned l = NextCharacter(left), r = NextCharacter(right);
-        if (l != r)
-            return l < r ? -1 : 1;
+    for (; *left && *left == *right; ++left, ++right) {
     }
-    return (*left ? 1 : 0) - (*right ? 1 : 0);
+    return *left == *right ? 0 : *left < *right ? -1 : 1;
 }
 
 // A right or middle click sorts nothing. The click ends here: the list view raises no column click.
 void CFileListCtrl::OnHeaderItemClick(NMHDR* pNMHDR, LRESULT*)
 {
-    const NMHEADERA* click = reinterpret_cast<const NMHEADERA*>(pNMHDR);
+    const NMHEADERW* click = reinterpret_cast<const NMHEADERW*>(pNMHDR);
     if (click->iButton != 0)
         return;
     m_bSortAscending = click->iItem == m_nSortColumn ? !m_bSortAscending : TRUE;
@@ -49,7 +35,7 @@ void CFileListCtrl::OnColumnClick(NMHDR* pNMHDR, LRESULT*)
 
 int CFileListCtrl::ColumnCount() const
 {
-    return static_cast<int>(::SendMessageA(GetHeaderCtrl(), HDM_GETITEMCOUNT, 0, 0));
+    return static_cast<int>(::SendMessageW(GetHeaderCtrl(), HDM_GETITEMCOUNT, 0, 0));
 }
 
 // A partition sort on the list view's own rows; the scans stop at the range's own ends, and the
@@ -86,7 +72,7 @@ BOOL CFileListCtrl::SortByColumnText(int nCol, BOOL bAscending, int nLow, int nH
 
 int CFileListCtrl::CompareRowText(int nRow, int nCol, const CString& text) const
 {
-    return CompareAnsiText(GetItemText(nRow, nCol), text);
+    return CompareUtf8Text(GetItemText(nRow, nCol), text);
 }
 
 // Everything that belongs to a row moves with it: the texts of all columns, its icon, its item data,
@@ -97,8 +83,8 @@ void CFileListCtrl::ExchangeRows(int nRow1, int nRow2)
     CStringArray saved(columns);
     for (int column = 0; column < columns; ++column)
         saved[column] = GetItemText(nRow1, column);
-    LVITEMA first{}, second{};
-    for (LVITEMA* item : {&first, &second}) {
+    LVITEMW first{}, second{};
+    for (LVITEMW* item : {&first, &second}) {
         item->mask = LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
         item->stateMask = 0xFF0F;
         item->iItem = item == &first ? nRow1 : nRow2;

@@ -10,7 +10,7 @@ const int kTypingMargin = 5;
 BOOL DispatchNow(MSG* pMsg)
 {
     ::TranslateMessage(pMsg);
-    ::DispatchMessageA(pMsg);
+    ::DispatchMessageW(pMsg);
     return TRUE;
 }
 }
@@ -29,7 +29,7 @@ END_MESSAGE_MAP()
 // Our windows are bound to their objects once created, so the set-up follows the creation here.
 BOOL CInPlaceEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    if (!CWnd::Create("EDIT", dwStyle, rect, pParentWnd, nID))
+    if (!CWnd::Create(L"EDIT", dwStyle, rect, pParentWnd, nID))
         return FALSE;
     ShowInitialText();
     return TRUE;
@@ -39,7 +39,7 @@ void CInPlaceEdit::ShowInitialText()
 {
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(ListFont()), TRUE);
     WidenToFit(TextWidth(m_strInitialText), kOpeningMargin);
-    ::SetWindowTextA(m_hWnd, m_strInitialText);
+    ::SetWindowTextW(m_hWnd, ToWide(m_strInitialText).c_str());
     SetFocus();
     SetSel(0, -1);
     SendMessage(EM_SCROLLCARET);
@@ -107,11 +107,11 @@ void CInPlaceEdit::OnKillFocus(HWND)
 // The parent answers with the row the edited item now stands at; the next cell follows it there.
 void CInPlaceEdit::ReportEnd(CFileListCtrl& list)
 {
-    CString text = GetWindowTextString(m_hWnd);
-    LVITEMA item = CFileListCtrl::CellTextItem(m_nItem, m_nSubItem, text);
+    std::wstring text = ToWide(GetWindowTextString(m_hWnd));
+    LVITEMW item = CFileListCtrl::CellTextItem(m_nItem, m_nSubItem, text);
     if (m_bCancelled)
         item.pszText = nullptr;
-    LRESULT answer = list.SendCellNotification(LVN_ENDLABELEDITA, kControlId, item);
+    LRESULT answer = list.SendCellNotification(LVN_ENDLABELEDITW, kControlId, item);
     m_nNextItem += static_cast<int>(answer) - m_nItem;
     if (m_bMoveOn)
         list.RequestCellEdit(m_nNextItem, m_nNextSubItem, kControlId);
@@ -124,14 +124,14 @@ void CInPlaceEdit::FocusList()
 
 HFONT CInPlaceEdit::ListFont() const
 {
-    return reinterpret_cast<HFONT>(::SendMessageA(GetParent(), WM_GETFONT, 0, 0));
+    return reinterpret_cast<HFONT>(::SendMessageW(GetParent(), WM_GETFONT, 0, 0));
 }
 
 int CInPlaceEdit::TextWidth(const CString& text)
 {
     CClientDC dc(this);
     HFONT oldFont = dc.SelectObject(ListFont());
-    SIZE size = dc.GetTextExtent(text, text.GetLength());
+    SIZE size = dc.GetTextExtent(text);
     dc.SelectObject(oldFont);
     return size.cx;
 }

@@ -261,8 +261,8 @@ void CFileListCtrl::MoveDraggedRows()
 // just before it was deleted. The row keeps its whole text, icon, item data and state.
 int CFileListCtrl::MoveRow(int nRow, int nDrop, int nColumns)
 {
-    CString text = GetItemText(nRow, 0);
-    LVITEMA item{};
+    std::wstring text = ToWide(GetItemText(nRow, 0));
+    LVITEMW item{};
     item.mask = LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
     item.stateMask = kMovedStateBits;
     item.iItem = nRow;
@@ -271,7 +271,7 @@ int CFileListCtrl::MoveRow(int nRow, int nDrop, int nColumns)
     const bool checked = StateImageIndex(item.state) - 1 != 0;
     SetItemState(nRow, 0, LVIS_SELECTED);
     item.mask |= LVIF_TEXT;
-    item.pszText = const_cast<LPSTR>(static_cast<LPCSTR>(text));
+    item.pszText = &text[0];
     item.iItem = nDrop;
     InsertItem(&item);
     if (checked)

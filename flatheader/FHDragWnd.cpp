@@ -3,7 +3,7 @@
 #include "flatheader/MemDC.h"
 #include <stdexcept>
 
-const char CFHDragWnd::kClassName[] = "MFCFHDragWnd";
+const wchar_t CFHDragWnd::kClassName[] = L"MFCFHDragWnd";
 
 CFHDragWnd::CFHDragWnd()
 {
@@ -12,17 +12,17 @@ CFHDragWnd::CFHDragWnd()
 
 void CFHDragWnd::RegisterWindowClass()
 {
-    HINSTANCE instance = ::GetModuleHandleA(nullptr);
-    WNDCLASSA existing{};
-    if (::GetClassInfoA(instance, kClassName, &existing))
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    WNDCLASSW existing{};
+    if (::GetClassInfoW(instance, kClassName, &existing))
         return;
-    WNDCLASSA wc{};
+    WNDCLASSW wc{};
     wc.style = CS_SAVEBITS;
-    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.lpfnWndProc = ::DefWindowProcW;
     wc.hInstance = instance;
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kClassName;
-    if (!::RegisterClassA(&wc))
+    if (!::RegisterClassW(&wc))
         throw std::runtime_error("cannot register the drag window's class");
 }
 
@@ -35,9 +35,9 @@ BOOL CFHDragWnd::CreateForItem(CRect rect, CFlatHeaderCtrl* pHeader, int iItem)
 {
     m_pHeader = pHeader;
     m_iItem = iItem;
-    HWND hWnd = ::CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName, nullptr, WS_POPUP | WS_DISABLED,
+    HWND hWnd = ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName, nullptr, WS_POPUP | WS_DISABLED,
                                   rect.left, rect.top, rect.Width(), rect.Height(), nullptr, nullptr,
-                                  ::GetModuleHandleA(nullptr), nullptr);
+                                  ::GetModuleHandleW(nullptr), nullptr);
     return hWnd && SubclassWindow(hWnd);
 }
 

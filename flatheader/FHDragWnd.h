@@ -10,7 +10,7 @@ class CFHDragWnd : public CWnd {
 public:
     CFHDragWnd();
 
-    static const char kClassName[];
+    static const wchar_t kClassName[];
 
     // Creates the hidden window over rect (screen coordinates) for the header's item.
     virtual BOOL CreateForItem(CRect rect, CFlatHeaderCtrl* pHeader, int iItem);

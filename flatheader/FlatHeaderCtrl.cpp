@@ -24,7 +24,7 @@ CFlatHeaderCtrl::~CFlatHeaderCtrl()
 }
 
 BEGIN_MESSAGE_MAP(CFlatHeaderCtrl, CHeaderCtrl)
-    ON_MESSAGE(HDM_INSERTITEMA, OnInsertItem)
+    ON_MESSAGE(HDM_INSERTITEMW, OnInsertItem)
     ON_MESSAGE(HDM_INSERTITEMW, OnInsertItem)
     ON_MESSAGE(HDM_DELETEITEM, OnDeleteItem)
     ON_WM_PAINT()
@@ -158,8 +158,8 @@ void CFlatHeaderCtrl::PaintHeader(CDC* pDC)
 
 void CFlatHeaderCtrl::PaintWholeItem(CDC* pDC, int index, const CRect& rect)
 {
-    char text[kTextCapacity] = "";
-    HDITEMA item{};
+    wchar_t text[kTextCapacity] = L"";
+    HDITEMW item{};
     ReadItem(index, HDI_WIDTH | HDI_TEXT | HDI_FORMAT | HDI_BITMAP | HDI_IMAGE, &item, text);
     if (item.fmt & HDF_OWNERDRAW) {
         DRAWITEMSTRUCT draw{ODT_HEADER, static_cast<UINT>(::GetDlgCtrlID(m_hWnd)), static_cast<UINT>(index),
@@ -219,7 +219,7 @@ void CFlatHeaderCtrl::PaintDropMarker(CDC* pDC, int count)
     pDC->SelectObject(oldBrush);
 }
 
-BOOL CFlatHeaderCtrl::ReadItem(int iItem, UINT mask, HDITEMA* pItem, char* text) const
+BOOL CFlatHeaderCtrl::ReadItem(int iItem, UINT mask, HDITEMW* pItem, wchar_t* text) const
 {
     pItem->mask = mask;
     pItem->pszText = text;

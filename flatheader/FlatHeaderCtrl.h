@@ -28,7 +28,7 @@ public:
     BOOL SetColumnLimits(int iItem, const COLUMNLIMITS& limits);
 
     // Paints the content of one item: image, text, sort arrow and bitmap, by its justification.
-    virtual void PaintItem(CDC* pDC, CRect rect, HDITEMA item, BOOL bSort, BOOL bAscending);
+    virtual void PaintItem(CDC* pDC, CRect rect, HDITEMW item, BOOL bSort, BOOL bAscending);
     void PaintHeader(CDC* pDC);
 
     int m_cxMargin = 6;
@@ -38,8 +38,8 @@ public:
     int m_iHitOrder = -1;
     BOOL m_bHitItemSizable = TRUE;
     HDHITTESTINFO m_hitTest{};
-    HDITEMA m_pressedItem{};
-    char m_szPressedText[kTextCapacity] = "";
+    HDITEMW m_pressedItem{};
+    wchar_t m_szPressedText[kTextCapacity] = L"";
     BOOL m_bTrackingDivider = FALSE;
     int m_iDropOrder = -1;
     COLORREF m_crDropMarker = RGB(255, 0, 0);
@@ -56,9 +56,9 @@ public:
     COLORREF m_crText;
 
 protected:
-    int PaintItemImage(CDC* pDC, CRect rect, const HDITEMA& item, BOOL bRight);
-    int PaintItemBitmap(CDC* pDC, CRect rect, const HDITEMA& item, CBitmap* pBitmap, BITMAP* pInfo, BOOL bRight);
-    int PaintItemText(CDC* pDC, CRect rect, const HDITEMA& item);
+    int PaintItemImage(CDC* pDC, CRect rect, const HDITEMW& item, BOOL bRight);
+    int PaintItemBitmap(CDC* pDC, CRect rect, const HDITEMW& item, CBitmap* pBitmap, BITMAP* pInfo, BOOL bRight);
+    int PaintItemText(CDC* pDC, CRect rect, const HDITEMW& item);
     int PaintSortArrow(CDC* pDC, CRect rect, BOOL bAscending, BOOL bRight);
 
     LRESULT OnInsertItem(WPARAM wParam, LPARAM lParam);
@@ -87,16 +87,16 @@ private:
     void PaintDropMarker(CDC* pDC, int count);
     int DropMarkerX(int count) const;
     BOOL ShowsPressedLook(int iItem) const;
-    void PaintLeftJustified(CDC* pDC, CRect& rect, const HDITEMA& item, BOOL bSort, BOOL bAscending, CBitmap* pBitmap,
+    void PaintLeftJustified(CDC* pDC, CRect& rect, const HDITEMW& item, BOOL bSort, BOOL bAscending, CBitmap* pBitmap,
                             BITMAP* pInfo);
-    void PaintRightJustified(CDC* pDC, CRect& rect, const HDITEMA& item, BOOL bSort, BOOL bAscending, CBitmap* pBitmap,
+    void PaintRightJustified(CDC* pDC, CRect& rect, const HDITEMW& item, BOOL bSort, BOOL bAscending, CBitmap* pBitmap,
                              BITMAP* pInfo);
-    void PaintCentred(CDC* pDC, CRect& rect, const HDITEMA& item, BOOL bSort, BOOL bAscending, CBitmap* pBitmap,
+    void PaintCentred(CDC* pDC, CRect& rect, const HDITEMW& item, BOOL bSort, BOOL bAscending, CBitmap* pBitmap,
                       BITMAP* pInfo);
-    void PaintRightEnd(CDC* pDC, CRect& rect, const HDITEMA& item, BOOL bSort, BOOL bAscending, CBitmap* pBitmap,
+    void PaintRightEnd(CDC* pDC, CRect& rect, const HDITEMW& item, BOOL bSort, BOOL bAscending, CBitmap* pBitmap,
                        BITMAP* pInfo);
 
-    BOOL ReadItem(int iItem, UINT mask, HDITEMA* pItem, char* text) const;
+    BOOL ReadItem(int iItem, UINT mask, HDITEMW* pItem, wchar_t* text) const;
     int DisplayOrderOf(int iItem) const;
     int DropOrderAt(CPoint client) const;
     void ClipCursorToLimits(int iItem);

@@ -32,7 +32,7 @@ void AdvanceRight(CRect& rect, int width, int margin)
 }
 } // namespace
 
-void CFlatHeaderCtrl::PaintItem(CDC* pDC, CRect rect, HDITEMA item, BOOL bSort, BOOL bAscending)
+void CFlatHeaderCtrl::PaintItem(CDC* pDC, CRect rect, HDITEMW item, BOOL bSort, BOOL bAscending)
 {
     CBitmap bitmap;
     BITMAP info{};
@@ -52,7 +52,7 @@ void CFlatHeaderCtrl::PaintItem(CDC* pDC, CRect rect, HDITEMA item, BOOL bSort, 
     bitmap.Detach();
 }
 
-void CFlatHeaderCtrl::PaintLeftJustified(CDC* pDC, CRect& rect, const HDITEMA& item, BOOL bSort, BOOL bAscending,
+void CFlatHeaderCtrl::PaintLeftJustified(CDC* pDC, CRect& rect, const HDITEMW& item, BOOL bSort, BOOL bAscending,
                                          CBitmap* pBitmap, BITMAP* pInfo)
 {
     const int m = m_cxMargin, arrowRoom = bSort ? m_cxArrow + m : 0;
@@ -65,7 +65,7 @@ void CFlatHeaderCtrl::PaintLeftJustified(CDC* pDC, CRect& rect, const HDITEMA& i
     PaintItemBitmap(pDC, rect, item, pBitmap, pInfo, TRUE);
 }
 
-void CFlatHeaderCtrl::PaintRightJustified(CDC* pDC, CRect& rect, const HDITEMA& item, BOOL bSort, BOOL bAscending,
+void CFlatHeaderCtrl::PaintRightJustified(CDC* pDC, CRect& rect, const HDITEMW& item, BOOL bSort, BOOL bAscending,
                                           CBitmap* pBitmap, BITMAP* pInfo)
 {
     const BOOL bitmapOnRight = (item.fmt & HDF_BITMAP_ON_RIGHT) != 0;
@@ -75,7 +75,7 @@ void CFlatHeaderCtrl::PaintRightJustified(CDC* pDC, CRect& rect, const HDITEMA& 
     PaintRightEnd(pDC, rect, item, bSort, bAscending, bitmapOnRight ? pBitmap : nullptr, pInfo);
 }
 
-void CFlatHeaderCtrl::PaintCentred(CDC* pDC, CRect& rect, const HDITEMA& item, BOOL bSort, BOOL bAscending,
+void CFlatHeaderCtrl::PaintCentred(CDC* pDC, CRect& rect, const HDITEMW& item, BOOL bSort, BOOL bAscending,
                                    CBitmap* pBitmap, BITMAP* pInfo)
 {
     AdvanceLeft(rect, PaintItemImage(pDC, rect, item, FALSE), m_cxMargin);
@@ -84,7 +84,7 @@ void CFlatHeaderCtrl::PaintCentred(CDC* pDC, CRect& rect, const HDITEMA& item, B
 
 // The bitmap outermost at the right, then the arrow, then the text in what remains. The room kept
 // for the arrow stops the bitmap from taking its place.
-void CFlatHeaderCtrl::PaintRightEnd(CDC* pDC, CRect& rect, const HDITEMA& item, BOOL bSort, BOOL bAscending,
+void CFlatHeaderCtrl::PaintRightEnd(CDC* pDC, CRect& rect, const HDITEMW& item, BOOL bSort, BOOL bAscending,
                                     CBitmap* pBitmap, BITMAP* pInfo)
 {
     const int m = m_cxMargin, arrowRoom = bSort ? m_cxArrow + m : 0;
@@ -96,7 +96,7 @@ void CFlatHeaderCtrl::PaintRightEnd(CDC* pDC, CRect& rect, const HDITEMA& item, 
     PaintItemText(pDC, rect, item);
 }
 
-int CFlatHeaderCtrl::PaintItemImage(CDC* pDC, CRect rect, const HDITEMA& item, BOOL bRight)
+int CFlatHeaderCtrl::PaintItemImage(CDC* pDC, CRect rect, const HDITEMW& item, BOOL bRight)
 {
     HIMAGELIST images = GetImageList();
     IMAGEINFO info{};
@@ -109,7 +109,7 @@ int CFlatHeaderCtrl::PaintItemImage(CDC* pDC, CRect rect, const HDITEMA& item, B
     return w;
 }
 
-int CFlatHeaderCtrl::PaintItemBitmap(CDC* pDC, CRect rect, const HDITEMA&, CBitmap* pBitmap, BITMAP* pInfo,
+int CFlatHeaderCtrl::PaintItemBitmap(CDC* pDC, CRect rect, const HDITEMW&, CBitmap* pBitmap, BITMAP* pInfo,
                                      BOOL bRight)
 {
     if (!pBitmap)
@@ -126,7 +126,7 @@ int CFlatHeaderCtrl::PaintItemBitmap(CDC* pDC, CRect rect, const HDITEMA&, CBitm
     return copied ? w : 0;
 }
 
-int CFlatHeaderCtrl::PaintItemText(CDC* pDC, CRect rect, const HDITEMA& item)
+int CFlatHeaderCtrl::PaintItemText(CDC* pDC, CRect rect, const HDITEMW& item)
 {
     if (rect.Width() <= 0 || !(item.mask & HDI_TEXT) || !(item.fmt & HDF_STRING))
         return 0;
@@ -138,8 +138,9 @@ int CFlatHeaderCtrl::PaintItemText(CDC* pDC, CRect rect, const HDITEMA& item)
     case HDF_CENTER: justify = DT_CENTER; break;
     default: return 0;
     }
-    const int width = pDC->GetTextExtent(item.pszText, lstrlenA(item.pszText)).cx;
-    pDC->DrawText(item.pszText, -1, rect, base | justify);
+    const CString text = FromWide(item.pszText);
+    const int width = pDC->GetTextExtent(text).cx;
+    pDC->DrawText(text, rect, base | justify);
     const int used = width < rect.Width() ? width : rect.Width();
     return used > 0 ? used : 0;
 }

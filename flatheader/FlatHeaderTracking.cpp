@@ -28,7 +28,7 @@ LRESULT CFlatHeaderCtrl::OnNcHitTest(CPoint point)
 BOOL CFlatHeaderCtrl::OnSetCursor(HWND, UINT, UINT)
 {
     if (m_iHitItem >= 0 && OnDivider() && !m_bHitItemSizable) {
-        ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
+        ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
         return TRUE;
     }
     return static_cast<BOOL>(Default());
@@ -221,14 +221,14 @@ LRESULT CFlatHeaderCtrl::NotifyParent(UINT code)
     HWND parent = GetParent();
     if (!parent)
         return 0;
-    NMHEADERA notify{};
+    NMHEADERW notify{};
     notify.hdr.hwndFrom = m_hWnd;
     notify.hdr.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(m_hWnd));
     notify.hdr.code = code;
     notify.iItem = m_iHitItem;
     notify.iButton = 0;
     notify.pitem = &m_pressedItem;
-    return ::SendMessageA(parent, WM_NOTIFY, notify.hdr.idFrom, reinterpret_cast<LPARAM>(&notify));
+    return ::SendMessageW(parent, WM_NOTIFY, notify.hdr.idFrom, reinterpret_cast<LPARAM>(&notify));
 }
 
 // Moves the dragged column to the divider the marker shows: a drop at display position k puts it
@@ -267,7 +267,7 @@ LRESULT CFlatHeaderCtrl::OnSetHotDivider(WPARAM wParam, LPARAM lParam)
 
 int CFlatHeaderCtrl::DisplayOrderOf(int iItem) const
 {
-    HDITEMA item{};
+    HDITEMW item{};
     item.mask = HDI_ORDER;
     GetItem(iItem, &item);
     return item.iOrder;

@@ -1,6 +1,7 @@
 // Preview playback through an MCI window, a child of the dialog that opens the file and plays it.
 #include "app/MainDlg.h"
 #include "app/ProgramMessage.h"
+#include "winlib/FilePath.h"
 #include <vfw.h>
 
 void CMainDlg::OnPlay()
@@ -12,8 +13,10 @@ void CMainDlg::OnPlay()
     int row = m_fileList.GetNextItem(-1, LVNI_SELECTED);
     CString path = row >= 0 ? m_fileList.GetItemText(row, 0) : CString();
     OnStop();
-    // Errors opening or playing the file are shown by the MCI window itself.
-    m_hPlayerWnd = ::MCIWndCreateA(m_hWnd, AfxGetInstanceHandle(), WS_CHILD | MCIWNDF_NOMENU, path);
+    // Errors opening or playing the file are shown by the MCI window itself. MCI opens no path longer
+    // than MAX_PATH: such a file is played by its short name.
+    m_hPlayerWnd = ::MCIWndCreateW(m_hWnd, AfxGetInstanceHandle(), WS_CHILD | MCIWNDF_NOMENU,
+                                   ShortFileSystemPath(path.Str()).c_str());
     MCIWndPlay(m_hPlayerWnd);
     m_bPaused = FALSE;
 }
@@ -38,10 +41,10 @@ void CMainDlg::OnStop()
 
 void CMainDlg::StopPlaybackOf(LPCSTR path)
 {
-    char playing[MAX_PATH] = "";
+    wchar_t playing[MAX_PATH] = L"";
     if (!m_hPlayerWnd || !path)
         return;
-    MCIWndGetFileName(m_hPlayerWnd, playing, sizeof(playing));
-    if (::lstrcmpiA(playing, path) == 0)
+    MCIWndGetFileName(m_hPlayerWnd, playing, MAX_PATH);
+    if (::lstrcmpiW(playing, ShortFileSystemPath(path).c_str()) == 0)
         OnStop();
 }

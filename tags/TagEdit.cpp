@@ -1,6 +1,8 @@
 #include "tags/TagEdit.h"
 #include "tags/GenreList.h"
 #include "tags/TagText.h"
+#include "winlib/FilePath.h"
+#include "winlib/String.h"
 #include <algorithm>
 #include <cctype>
 
@@ -36,15 +38,23 @@ std::wstring FieldText(const RawFrame& frame, int field)
     return comment.text;
 }
 
-// Old Windows tools wrote ID3v1 texts in the code page, which Latin-1 readers show as control
-// characters; the tag's bytes are the texts as the dialog holds them.
+// Windows taggers write ID3v1 texts in the system's legacy code page (which Latin-1 readers show
+// as control characters where it differs).
 std::string V1Text(const Bytes& v1, size_t offset, size_t length)
 {
     auto begin = v1.begin() + offset;
     auto end = std::find(begin, begin + length, 0);
     while (end != begin && end[-1] == ' ')
         --end;
-    return std::string(begin, end);
+    return LegacyToUtf8(LegacyCodePage(), std::string(begin, end));
+}
+
+std::string ShownText(const TagLayout& layout, const RawFrame& frame, int field)
+{
+    std::wstring text = FieldText(frame, field);
+    if (field == kYearField && layout.version == 4)  // a recording time: the year is its start
+        text.resize(std::min<size_t>(text.size(), 4));
+    return FromWide(text).Str();
 }
 
 bool IsV11(const Bytes& v1)
@@ -74,10 +84,11 @@ ShownTag ReadV1(const Bytes& v1)
     return shown;
 }
 
-void PutV1Text(Bytes& v1, V1Place place, const std::string& ansi)
+void PutV1Text(Bytes& v1, V1Place place, const std::string& text)
 {
+    const std::string legacy = Utf8ToLegacy(LegacyCodePage(), text, place.length);
     std::fill_n(v1.begin() + place.offset, place.length, 0);
-    std::copy_n(ansi.begin(), std::min(ansi.size(), place.length), v1.begin() + place.offset);
+    std::copy(legacy.begin(), legacy.end(), v1.begin() + place.offset);
 }
 
 // An ID3v1 tag keeps the bytes of every field the user left alone, its track number included;
@@ -120,11 +131,11 @@ Bytes NewFieldFrame(const TagLayout& shape, int field, const std::string& text, 
     if (field == kCommentField) {
         CommentText old;
         const bool keepLanguage = replaced && ParseComment(replaced->content, old) && IsLanguageCode(old.language);
-        return StoredFrame(shape, id, CommentBody(shape.version, keepLanguage ? old.language : "eng", FromAnsi(text)));
+        return StoredFrame(shape, id, CommentBody(shape.version, keepLanguage ? old.language : "eng", ToWide(text)));
     }
     if (field == kYearField && shape.version == 4)
-        return StoredFrame(shape, id, TextFrameBody(shape.version, YearValues(FromAnsi(text), replaced)));
-    return StoredFrame(shape, id, TextFrameBody(shape.version, {FromAnsi(text)}));
+        return StoredFrame(shape, id, TextFrameBody(shape.version, YearValues(ToWide(text), replaced)));
+    return StoredFrame(shape, id, TextFrameBody(shape.version, {ToWide(text)}));
 }
 
 struct FrameList {
@@ -244,12 +255,10 @@ ShownTag ReadShownTag(const TagLayout& layout)
     for (const RawFrame& frame : layout.frames) {
         for (int field = 0; field < kTextFieldCount; ++field)
             if (frame.readable && BelongsToField(layout.version, frame, field))
-                shown.texts[field] = ToAnsi(FieldText(frame, field));
+                shown.texts[field] = ShownText(layout, frame, field);
         if (frame.readable && BelongsToField(layout.version, frame, kGenreField))
             shown.genre = GenreNumberOfText(FirstTextOfFrame(frame.content));
     }
-    if (layout.version == 4)  // a recording time: the year is its start
-        shown.texts[kYearField] = shown.texts[kYearField].substr(0, 4);
     return shown;
 }
 
@@ -257,8 +266,8 @@ ShownTag ReadShownTag(const TagLayout& layout)
 // character above 0x7F of a UTF-16 text, and it reads no frame of an ID3v2.4 tag.
 ShownTag ReadShownTagOfFile(const char* path)
 {
-    HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = ::CreateFileW(FileSystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return ShownTag{};
     TagLayout layout;

@@ -11,7 +11,7 @@
 const int kTextFieldCount = 5;
 
 struct ShownTag {
-    std::array<std::string, kTextFieldCount> texts;  // in the ANSI code page
+    std::array<std::string, kTextFieldCount> texts;  // UTF-8
     int genre = 255;  // the genre number: 255 for none, -1 for a genre name outside the list
     bool operator==(const ShownTag& other) const { return texts == other.texts && genre == other.genre; }
     bool operator!=(const ShownTag& other) const { return !(*this == other); }

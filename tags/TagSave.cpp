@@ -1,5 +1,5 @@
 #include "tags/TagSave.h"
-#include "tags/TagText.h"
+#include "winlib/FilePath.h"
 #include <windows.h>
 #include <winternl.h>
 #include <zlib.h>
@@ -33,7 +33,7 @@ private:
 // new file takes its place.
 HANDLE OpenForSaving(const std::string& path)
 {
-    return ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+    return ::CreateFileW(FileSystemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
@@ -122,7 +122,7 @@ std::string FolderOf(const std::string& path)
 bool HasFreeSpace(const std::string& path, uint64_t needed)
 {
     ULARGE_INTEGER available{};
-    return ::GetDiskFreeSpaceExA(FolderOf(path).c_str(), &available, nullptr, nullptr) && available.QuadPart >= needed;
+    return ::GetDiskFreeSpaceExW(FileSystemPath(FolderOf(path)).c_str(), &available, nullptr, nullptr) && available.QuadPart >= needed;
 }
 
 std::string CopyPathOf(const std::string& path)
@@ -154,25 +154,33 @@ bool WriteCopy(HANDLE original, HANDLE copy, const SavePlan& plan)
 enum class Placed { Yes, No, LinksUnsupported };
 
 // The full path in the form that names the file as it is: a file listed by its short name keeps its
-// long one when the copy takes its place. Empty when the path cannot be made full.
+// long one when the copy takes its place.
 std::wstring FullLongPathOf(const std::string& path)
 {
-    wchar_t full[MAX_PATH * 4];
-    DWORD length = ::GetFullPathNameW(FromAnsi(path).c_str(), MAX_PATH * 4, full, nullptr);
-    if (!length || length >= MAX_PATH * 4)
-        return {};
-    wchar_t longForm[MAX_PATH * 4];
-    DWORD longLength = ::GetLongPathNameW(full, longForm, MAX_PATH * 4);
-    return longLength && longLength < MAX_PATH * 4 ? std::wstring(longForm, longLength) : std::wstring(full, length);
+    const std::wstring full = FileSystemPath(path);
+    const DWORD size = ::GetLongPathNameW(full.c_str(), nullptr, 0);
+    std::wstring longForm(size, L'\0');
+    const DWORD length = size ? ::GetLongPathNameW(full.c_str(), &longForm[0], size) : 0;
+    if (!length || length >= size)
+        return full;
+    longForm.resize(length);
+    return longForm;
+}
+
+// The system's own name of a full path: "\??\C:\..." or "\??\UNC\server\...".
+std::wstring NtPathOf(const std::wstring& fullPath)
+{
+    if (fullPath.compare(0, 4, L"\\\\?\\") == 0)
+        return L"\\??\\" + fullPath.substr(4);
+    if (fullPath.compare(0, 2, L"\\\\") == 0)
+        return L"\\??\\UNC\\" + fullPath.substr(2);
+    return L"\\??\\" + fullPath;
 }
 
 // Gives the copy the file's name as a second hard link, replacing the old file in one step.
 Placed LinkInPlaceOf(HANDLE copy, const std::string& path)
 {
-    const std::wstring fullPath = FullLongPathOf(path);
-    if (fullPath.empty())
-        return Placed::No;
-    const std::wstring target = L"\\??\\" + fullPath;
+    const std::wstring target = NtPathOf(FullLongPathOf(path));
     const size_t nameBytes = target.size() * sizeof(wchar_t);
     std::vector<unsigned char> buffer(offsetof(FILE_LINK_INFORMATION, FileName) + nameBytes);
     auto* link = reinterpret_cast<FILE_LINK_INFORMATION*>(buffer.data());
@@ -196,8 +204,8 @@ Placed LinkInPlaceOf(HANDLE copy, const std::string& path)
 Placed RewriteThroughLinkedCopy(FileHandle& original, const std::string& path, const SavePlan& plan)
 {
     const std::string copyPath = CopyPathOf(path);
-    FileHandle copy(::CreateFileA(copyPath.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
-                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    FileHandle copy(::CreateFileW(FileSystemPath(copyPath).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                  FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     if (!copy.IsOpen() || !WriteCopy(original.Get(), copy.Get(), plan) || !TakeOverFileInfo(original.Get(), copy.Get()))
         return Placed::No;
     original.Close();
@@ -207,25 +215,24 @@ Placed RewriteThroughLinkedCopy(FileHandle& original, const std::string& path, c
 Placed RewriteThroughRenamedCopy(FileHandle& original, const std::string& path, const SavePlan& plan)
 {
     const std::string copyPath = CopyPathOf(path);
-    FileHandle copy(::CreateFileA(copyPath.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle copy(::CreateFileW(FileSystemPath(copyPath).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!copy.IsOpen())
         return Placed::No;
     bool written = WriteCopy(original.Get(), copy.Get(), plan) && TakeOverFileInfo(original.Get(), copy.Get());
     copy.Close();
     original.Close();
-    const std::wstring target = FullLongPathOf(path);
-    if (written && !target.empty() &&
-        ::MoveFileExW(FromAnsi(copyPath).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (written && ::MoveFileExW(FileSystemPath(copyPath).c_str(), FullLongPathOf(path).c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return Placed::Yes;
-    ::DeleteFileA(copyPath.c_str());
+    ::DeleteFileW(FileSystemPath(copyPath).c_str());
     return Placed::No;
 }
 
 // The copy was read back whole before it took the file's place; the path must now lead to it.
 bool FileAtPathIsTheCopy(const std::string& path, const SavePlan& plan)
 {
-    FileHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    FileHandle file(::CreateFileW(FileSystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     return file.IsOpen() && HoldsNewFile(file.Get(), plan, nullptr);
 }

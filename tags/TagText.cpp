@@ -1,5 +1,6 @@
 #include "tags/TagText.h"
 #include "tags/GenreList.h"
+#include "winlib/String.h"
 #include <algorithm>
 #include <cwctype>
 
@@ -63,7 +64,7 @@ std::wstring Decode(unsigned char encoding, const unsigned char* begin, const un
     case kUtf16BigEndian:
         return Utf16(begin, end, false);
     case kUtf8:
-        return Converted(CP_UTF8, begin, end);
+        return ToWide(std::string(begin, end));
     default:
         return std::wstring(begin, end);  // ISO-8859-1 is the first 256 code points
     }
@@ -131,9 +132,7 @@ void AppendEncoded(Bytes& body, unsigned char encoding, const std::wstring& text
         for (wchar_t c : text)
             body.insert(body.end(), {static_cast<unsigned char>(c), static_cast<unsigned char>(c >> 8)});
     } else if (encoding == kUtf8) {
-        const int size = static_cast<int>(text.size());
-        std::string utf8(::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr), '\0');
-        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, &utf8[0], static_cast<int>(utf8.size()), nullptr, nullptr);
+        const std::string utf8 = FromWide(text).Str();
         body.insert(body.end(), utf8.begin(), utf8.end());
     } else {
         body.insert(body.end(), text.begin(), text.end());
@@ -221,23 +220,45 @@ bool ParseComment(const Bytes& body, CommentText& comment)
     return true;
 }
 
-// A character the code page lacks shows as its default character, not as a look-alike: the user
-// must not take a stand-in for what the file holds.
-std::string ToAnsi(const std::wstring& text)
+UINT LegacyCodePage()
 {
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    int length = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string ansi(length, '\0');
-    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, &ansi[0], length, nullptr, nullptr);
-    return ansi;
+    DWORD codePage = 0;
+    ::GetLocaleInfoEx(LOCALE_NAME_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                      reinterpret_cast<LPWSTR>(&codePage), sizeof codePage / sizeof(wchar_t));
+    // Locales of scripts that Windows only knows in Unicode have none: Western European is what an
+    // ID3v1 reader there expects most.
+    return codePage == CP_ACP || codePage == CP_UTF8 ? 1252 : codePage;
 }
 
-std::wstring FromAnsi(const std::string& text)
+std::string LegacyToUtf8(UINT codePage, const std::string& legacy)
 {
-    const unsigned char* begin = reinterpret_cast<const unsigned char*>(text.data());
-    return Converted(CP_ACP, begin, begin + text.size());
+    const unsigned char* begin = reinterpret_cast<const unsigned char*>(legacy.data());
+    return FromWide(Converted(codePage, begin, begin + legacy.size())).Str();
+}
+
+// Character by character, so that one outside the Basic Multilingual Plane becomes one "?", and a
+// double-byte character is never cut in half. The default character, not a look-alike: the tag must
+// not hold a stand-in the user never typed.
+std::string Utf8ToLegacy(UINT codePage, const std::string& utf8, size_t room)
+{
+    const std::wstring text = ToWide(utf8);
+    std::string legacy;
+    for (size_t at = 0; at < text.size();) {
+        const int units = IS_HIGH_SURROGATE(text[at]) && at + 1 < text.size() && IS_LOW_SURROGATE(text[at + 1]) ? 2 : 1;
+        char bytes[8];
+        BOOL lacking = FALSE;
+        int length = ::WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data() + at, units, bytes, sizeof bytes,
+                                           "?", &lacking);
+        if (length <= 0 || lacking) {
+            bytes[0] = '?';
+            length = 1;
+        }
+        if (legacy.size() + length > room)
+            break;
+        legacy.append(bytes, length);
+        at += units;
+    }
+    return legacy;
 }
 
 Bytes TextFrameBody(int version, const std::vector<std::wstring>& values)

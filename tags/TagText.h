@@ -1,6 +1,6 @@
 #pragma once
-// Texts of ID3v2 frames: decoded by their own encoding byte and shown in the system's ANSI code
-// page; changed texts written in an encoding that keeps every character.
+// Texts of ID3v2 frames: decoded by their own encoding byte, changed texts written in an encoding
+// that keeps every character; and the texts of an ID3v1 tag, in the system's legacy code page.
 #include "tags/TagBytes.h"
 #include <string>
 #include <vector>
@@ -18,8 +18,14 @@ struct CommentText {
 // False when the body is too short to be a comment.
 bool ParseComment(const Bytes& body, CommentText& comment);
 
-std::string ToAnsi(const std::wstring& text);
-std::wstring FromAnsi(const std::string& text);
+// The code page of ID3v1 texts: the system locale's ANSI code page, as Windows taggers have always
+// written them, never UTF-8 (which no ID3v1 reader expects), whatever the system runs its programs in.
+UINT LegacyCodePage();
+// An ID3v1 field's bytes, shown as UTF-8.
+std::string LegacyToUtf8(UINT codePage, const std::string& legacy);
+// A text for an ID3v1 field of `room` bytes: each character the code page lacks becomes "?", and a
+// text too long ends before the first character that does not fit whole.
+std::string Utf8ToLegacy(UINT codePage, const std::string& utf8, size_t room);
 
 // Bodies of new frames for a tag of the given version. Plain ASCII is written as ISO-8859-1;
 // anything else as UTF-8 in ID3v2.4 and as UTF-16 with a byte order mark before it. Several values

@@ -6,14 +6,14 @@
 class CHeaderCtrl : public CWnd {
 public:
     int GetItemCount() const { return static_cast<int>(SendMessage(HDM_GETITEMCOUNT)); }
-    int InsertItem(int nPos, const HDITEMA* phdi)
+    int InsertItem(int nPos, const HDITEMW* phdi)
     {
-        return static_cast<int>(SendMessage(HDM_INSERTITEMA, nPos, reinterpret_cast<LPARAM>(phdi)));
+        return static_cast<int>(SendMessage(HDM_INSERTITEMW, nPos, reinterpret_cast<LPARAM>(phdi)));
     }
     BOOL DeleteItem(int nPos) { return static_cast<BOOL>(SendMessage(HDM_DELETEITEM, nPos)); }
-    BOOL GetItem(int nPos, HDITEMA* pHeaderItem) const
+    BOOL GetItem(int nPos, HDITEMW* pHeaderItem) const
     {
-        return static_cast<BOOL>(SendMessage(HDM_GETITEMA, nPos, reinterpret_cast<LPARAM>(pHeaderItem)));
+        return static_cast<BOOL>(SendMessage(HDM_GETITEMW, nPos, reinterpret_cast<LPARAM>(pHeaderItem)));
     }
     BOOL GetItemRect(int nIndex, LPRECT lpRect) const
     {
@@ -41,7 +41,7 @@ public:
 class CListCtrl : public CWnd {
 public:
     int GetItemCount() const { return static_cast<int>(SendMessage(LVM_GETITEMCOUNT)); }
-    int InsertItem(const LVITEMA* pItem) { return static_cast<int>(SendMessage(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(pItem))); }
+    int InsertItem(const LVITEMW* pItem) { return static_cast<int>(SendMessage(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(pItem))); }
     BOOL DeleteItem(int nItem) { return static_cast<BOOL>(SendMessage(LVM_DELETEITEM, nItem)); }
     BOOL DeleteAllItems() { return static_cast<BOOL>(SendMessage(LVM_DELETEALLITEMS)); }
     int GetNextItem(int nItem, int nFlags) const { return static_cast<int>(SendMessage(LVM_GETNEXTITEM, nItem, MAKELPARAM(nFlags, 0))); }
@@ -54,12 +54,13 @@ public:
     HIMAGELIST GetImageList(int nImageListType) const { return reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, nImageListType)); }
     int InsertColumn(int nCol, LPCSTR heading, int nFormat, int nWidth)
     {
-        LVCOLUMNA column{};
+        LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH;
         column.fmt = nFormat;
         column.cx = nWidth;
-        column.pszText = const_cast<LPSTR>(heading);
-        return static_cast<int>(SendMessage(LVM_INSERTCOLUMNA, nCol, reinterpret_cast<LPARAM>(&column)));
+        std::wstring text = ToWide(heading);
+        column.pszText = &text[0];
+        return static_cast<int>(SendMessage(LVM_INSERTCOLUMNW, nCol, reinterpret_cast<LPARAM>(&column)));
     }
     int GetColumnWidth(int nCol) const { return static_cast<int>(SendMessage(LVM_GETCOLUMNWIDTH, nCol)); }
     BOOL GetColumnOrderArray(int* piArray, int nCount) const
@@ -75,38 +76,38 @@ public:
     }
     BOOL SetItemState(int nItem, UINT nState, UINT nMask)
     {
-        LVITEMA item{};
+        LVITEMW item{};
         item.state = nState;
         item.stateMask = nMask;
         return static_cast<BOOL>(SendMessage(LVM_SETITEMSTATE, nItem, reinterpret_cast<LPARAM>(&item)));
     }
     UINT GetItemState(int nItem, UINT nMask) const { return static_cast<UINT>(SendMessage(LVM_GETITEMSTATE, nItem, nMask)); }
-    // The whole text, however long: the buffer grows while the list view fills it (a double-byte
-    // character that does not fit leaves one byte free).
+    // The whole text, however long: the buffer grows while the list view fills it.
     CString GetItemText(int nItem, int nSubItem) const
     {
-        std::string buffer(256, '\0');
+        std::wstring buffer(256, L'\0');
         for (;;) {
-            LVITEMA item{};
+            LVITEMW item{};
             item.iSubItem = nSubItem;
             item.pszText = &buffer[0];
             item.cchTextMax = static_cast<int>(buffer.size());
-            int copied = static_cast<int>(SendMessage(LVM_GETITEMTEXTA, nItem, reinterpret_cast<LPARAM>(&item)));
-            if (copied + 2 < item.cchTextMax) {
+            int copied = static_cast<int>(SendMessage(LVM_GETITEMTEXTW, nItem, reinterpret_cast<LPARAM>(&item)));
+            if (copied + 1 < item.cchTextMax) {
                 buffer.resize(copied);
-                return CString(buffer);
+                return FromWide(buffer);
             }
-            buffer.assign(buffer.size() * 2, '\0');
+            buffer.assign(buffer.size() * 2, L'\0');
         }
     }
-    BOOL GetItem(LVITEMA* pItem) const { return static_cast<BOOL>(SendMessage(LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(pItem))); }
-    BOOL SetItem(const LVITEMA* pItem) { return static_cast<BOOL>(SendMessage(LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(pItem))); }
+    BOOL GetItem(LVITEMW* pItem) const { return static_cast<BOOL>(SendMessage(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(pItem))); }
+    BOOL SetItem(const LVITEMW* pItem) { return static_cast<BOOL>(SendMessage(LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(pItem))); }
     BOOL SetItemText(int nItem, int nSubItem, LPCSTR lpszText)
     {
-        LVITEMA item{};
+        LVITEMW item{};
         item.iSubItem = nSubItem;
-        item.pszText = const_cast<LPSTR>(lpszText);
-        return static_cast<BOOL>(SendMessage(LVM_SETITEMTEXTA, nItem, reinterpret_cast<LPARAM>(&item)));
+        std::wstring text = ToWide(lpszText);
+        item.pszText = &text[0];
+        return static_cast<BOOL>(SendMessage(LVM_SETITEMTEXTW, nItem, reinterpret_cast<LPARAM>(&item)));
     }
     int HitTest(CPoint point) const
     {
@@ -117,9 +118,9 @@ public:
     HWND GetHeaderCtrl() const { return reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER)); }
     BOOL EnsureVisible(int nItem, BOOL bPartialOK) { return static_cast<BOOL>(SendMessage(LVM_ENSUREVISIBLE, nItem, bPartialOK)); }
     BOOL Scroll(int dx, int dy) { return static_cast<BOOL>(SendMessage(LVM_SCROLL, dx, dy)); }
-    BOOL GetColumn(int nCol, LVCOLUMNA* pColumn) const
+    BOOL GetColumn(int nCol, LVCOLUMNW* pColumn) const
     {
-        return static_cast<BOOL>(SendMessage(LVM_GETCOLUMNA, nCol, reinterpret_cast<LPARAM>(pColumn)));
+        return static_cast<BOOL>(SendMessage(LVM_GETCOLUMNW, nCol, reinterpret_cast<LPARAM>(pColumn)));
     }
     // A new image list of the row as the list view draws it, owned by the caller; NULL on failure.
     HIMAGELIST CreateDragImage(int nItem, LPPOINT lpPoint)
@@ -130,7 +131,10 @@ public:
 
 class CComboBox : public CWnd {
 public:
-    int AddString(LPCSTR text) { return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text))); }
+    int AddString(LPCSTR text)
+    {
+        return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(text).c_str())));
+    }
     int GetCount() const { return static_cast<int>(SendMessage(CB_GETCOUNT)); }
     int GetCurSel() const { return static_cast<int>(SendMessage(CB_GETCURSEL)); }
     int SetCurSel(int nSelect) { return static_cast<int>(SendMessage(CB_SETCURSEL, nSelect)); }
@@ -148,7 +152,7 @@ class CStatusBarCtrl : public CWnd {
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
     {
-        return CWnd::Create(STATUSCLASSNAMEA, dwStyle, rect, pParentWnd, nID);
+        return CWnd::Create(STATUSCLASSNAMEW, dwStyle, rect, pParentWnd, nID);
     }
     BOOL SetParts(int nParts, const int* pWidths)
     {
@@ -156,6 +160,6 @@ public:
     }
     BOOL SetText(LPCSTR lpszText, int nPane, int nType)
     {
-        return static_cast<BOOL>(SendMessage(SB_SETTEXTA, nPane | nType, reinterpret_cast<LPARAM>(lpszText)));
+        return static_cast<BOOL>(SendMessage(SB_SETTEXTW, nPane | nType, reinterpret_cast<LPARAM>(ToWide(lpszText).c_str())));
     }
 };

@@ -11,7 +11,7 @@ void CDataExchange::Fail()
 {
     if (m_bSaveAndValidate && m_hWndLastControl) {
         ::SetFocus(m_hWndLastControl);
-        ::SendMessageA(m_hWndLastControl, EM_SETSEL, 0, -1);
+        ::SendMessageW(m_hWndLastControl, EM_SETSEL, 0, -1);
     }
     throw CUserException();
 }
@@ -28,7 +28,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
     if (pDX->m_bSaveAndValidate)
         value = GetWindowTextString(hWndCtrl);
     else
-        ::SetWindowTextA(hWndCtrl, value);
+        ::SetWindowTextW(hWndCtrl, ToWide(value).c_str());
 }
 
 void AfxMessageBoxTextTooLong(int nChars)
@@ -41,12 +41,12 @@ void AfxMessageBoxTextTooLong(int nChars)
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars)
 {
     if (pDX->m_bSaveAndValidate) {
-        if (value.GetLength() > nChars) {
+        if (value.GetLengthUtf16() > nChars) {
             AfxMessageBoxTextTooLong(nChars);
             pDX->Fail();
         }
     } else if (pDX->m_hWndLastControl) {
-        ::SendMessageA(pDX->m_hWndLastControl, EM_LIMITTEXT, nChars, 0);
+        ::SendMessageW(pDX->m_hWndLastControl, EM_LIMITTEXT, nChars, 0);
     }
 }
 
@@ -72,7 +72,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM, LPARAM lPa
 
 BOOL CDialog::Create(HWND hWndParent)
 {
-    HWND hWnd = ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), hWndParent,
+    HWND hWnd = ::CreateDialogParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_nIDTemplate), hWndParent,
                                      &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
     return hWnd != nullptr;
 }
@@ -102,7 +102,7 @@ INT_PTR CDialog::RunModalLoop()
     m_nModalResult = -1;
     MSG msg;
     while (m_bContinueModal && ::IsWindow(m_hWnd)) {
-        BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+        BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0) {
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             break;
@@ -111,7 +111,7 @@ INT_PTR CDialog::RunModalLoop()
             break;
         if (!WalkPreTranslateTree(m_hWnd, &msg)) {
             ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
+            ::DispatchMessageW(&msg);
         }
     }
     DestroyWindow();
@@ -155,5 +155,5 @@ void CDialog::OnCancel()
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg)
 {
-    return ::IsDialogMessageA(m_hWnd, pMsg);
+    return ::IsDialogMessageW(m_hWnd, pMsg);
 }

@@ -83,15 +83,17 @@ public:
     {
         return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC->m_hDC, xSrc, ySrc, dwRop);
     }
-    SIZE GetTextExtent(LPCSTR lpszString, int nCount) const
+    SIZE GetTextExtent(const CString& text) const
     {
+        const std::wstring wide = ToWide(text.Str());
         SIZE size{};
-        ::GetTextExtentPoint32A(m_hDC, lpszString, nCount, &size);
+        ::GetTextExtentPoint32W(m_hDC, wide.c_str(), static_cast<int>(wide.size()), &size);
         return size;
     }
-    int DrawText(LPCSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
+    int DrawText(const CString& text, LPRECT lpRect, UINT nFormat)
     {
-        return ::DrawTextA(m_hDC, lpszString, nCount, lpRect, nFormat);
+        const std::wstring wide = ToWide(text.Str());
+        return ::DrawTextW(m_hDC, wide.c_str(), static_cast<int>(wide.size()), lpRect, nFormat);
     }
 
 private:
@@ -217,26 +219,26 @@ public:
 
 class CFont : public CGdiObjectT<HFONT> {
 public:
-    BOOL CreateFontIndirect(const LOGFONTA* pLogFont) { return Attach(::CreateFontIndirectA(pLogFont)); }
+    BOOL CreateFontIndirect(const LOGFONTW* pLogFont) { return Attach(::CreateFontIndirectW(pLogFont)); }
 };
 
 class CBitmap : public CGdiObjectT<HBITMAP> {
 public:
     BOOL LoadBitmap(UINT nIDResource)
     {
-        return Attach(::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDResource)));
+        return Attach(::LoadBitmapW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nIDResource)));
     }
     BOOL CreateCompatibleBitmap(const CDC* pDC, int nWidth, int nHeight)
     {
         return Attach(::CreateCompatibleBitmap(pDC->m_hDC, nWidth, nHeight));
     }
-    int GetBitmap(BITMAP* pBitmap) const { return ::GetObjectA(m_hObject, sizeof(BITMAP), pBitmap); }
+    int GetBitmap(BITMAP* pBitmap) const { return ::GetObjectW(m_hObject, sizeof(BITMAP), pBitmap); }
 };
 
 // The wait cursor for as long as the object lives.
 class CWaitCursor {
 public:
-    CWaitCursor() : m_hPrevious(::SetCursor(::LoadCursorA(nullptr, IDC_WAIT))) {}
+    CWaitCursor() : m_hPrevious(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
     ~CWaitCursor() { ::SetCursor(m_hPrevious); }
     CWaitCursor(const CWaitCursor&) = delete;
     CWaitCursor& operator=(const CWaitCursor&) = delete;
@@ -257,7 +259,7 @@ public:
 
     BOOL LoadMenu(UINT nIDResource)
     {
-        m_hMenu = ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDResource));
+        m_hMenu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nIDResource));
         return m_hMenu != nullptr;
     }
     BOOL DestroyMenu()

@@ -1,11 +1,37 @@
 #include "winlib/String.h"
 #include "winlib/WinApp.h"
 
+std::wstring ToWide(const std::string& utf8)
+{
+    if (utf8.empty())
+        return {};
+    const int size = static_cast<int>(utf8.size());
+    std::wstring text(::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, &text[0], static_cast<int>(text.size()));
+    return text;
+}
+
+CString FromWide(const std::wstring& text)
+{
+    if (text.empty())
+        return {};
+    const int size = static_cast<int>(text.size());
+    std::string utf8(::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, &utf8[0], static_cast<int>(utf8.size()), nullptr, nullptr);
+    return CString(utf8);
+}
+
+int CString::GetLengthUtf16() const
+{
+    return static_cast<int>(ToWide(m_str).size());
+}
+
 BOOL CString::LoadString(UINT nID)
 {
-    char buffer[1024];
-    int length = ::LoadStringA(AfxGetResourceHandle(), nID, buffer, sizeof(buffer));
-    m_str.assign(buffer, length > 0 ? length : 0);
+    // With a zero size the system hands over where the resource's own text is, and its length.
+    const wchar_t* text = nullptr;
+    int length = ::LoadStringW(AfxGetResourceHandle(), nID, reinterpret_cast<LPWSTR>(&text), 0);
+    *this = length > 0 ? FromWide(std::wstring(text, length)) : CString();
     return length > 0;
 }
 
@@ -21,8 +47,8 @@ void CString::FormatMessage1(LPCSTR pszFormat, LPCSTR pszArg1)
 
 CString GetWindowTextString(HWND hWnd)
 {
-    std::string text(::GetWindowTextLengthA(hWnd) + 1, '\0');
-    int length = ::GetWindowTextA(hWnd, &text[0], static_cast<int>(text.size()));
+    std::wstring text(::GetWindowTextLengthW(hWnd) + 1, L'\0');
+    int length = ::GetWindowTextW(hWnd, &text[0], static_cast<int>(text.size()));
     text.resize(length > 0 ? length : 0);
-    return CString(text);
+    return FromWide(text);
 }

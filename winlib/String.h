@@ -1,5 +1,6 @@
 #pragma once
-// CString: an 8-bit string in the system's ANSI code page.
+// CString: an 8-bit string holding UTF-8. Windows takes and gives texts as UTF-16: every call with
+// text goes through ToWide and FromWide, the one place where the two meet.
 #include <windows.h>
 #include <string>
 
@@ -10,7 +11,10 @@ public:
     CString(const std::string& str) : m_str(str) {}
 
     operator LPCSTR() const { return m_str.c_str(); }
+    // In bytes of UTF-8; a limit on what the user may type counts characters (GetLengthUtf16).
     int GetLength() const { return static_cast<int>(m_str.size()); }
+    // In UTF-16 units, as an edit control counts its text.
+    int GetLengthUtf16() const;
     bool IsEmpty() const { return m_str.empty(); }
     void Empty() { m_str.clear(); }
 
@@ -30,5 +34,10 @@ public:
 private:
     std::string m_str;
 };
+
+// UTF-8 to UTF-16 and back; a byte sequence that is not UTF-8 becomes U+FFFD.
+std::wstring ToWide(const std::string& utf8);
+inline std::wstring ToWide(LPCSTR utf8) { return ToWide(std::string(utf8 ? utf8 : "")); }
+CString FromWide(const std::wstring& text);
 
 CString GetWindowTextString(HWND hWnd);

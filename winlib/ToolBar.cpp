@@ -35,16 +35,16 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, UINT
                         CCS_NODIVIDER;
     if (m_dwStyle & CBRS_TOOLTIPS)
         windowStyle |= TBSTYLE_TOOLTIPS;
-    if (!Create(TOOLBARCLASSNAMEA, windowStyle, CRect(), pParentWnd, nID))
+    if (!Create(TOOLBARCLASSNAMEW, windowStyle, CRect(), pParentWnd, nID))
         return FALSE;
     SendMessage(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON));
     return TRUE;
 }
 
-BOOL CToolBar::LoadToolBar(LPCSTR lpszResourceName)
+BOOL CToolBar::LoadToolBar(LPCWSTR lpszResourceName)
 {
     HINSTANCE module = AfxGetResourceHandle();
-    HRSRC found = ::FindResourceA(module, lpszResourceName, RT_TOOLBAR);
+    HRSRC found = ::FindResourceW(module, lpszResourceName, RT_TOOLBAR);
     const ToolBarResource* data =
         found ? static_cast<const ToolBarResource*>(::LockResource(::LoadResource(module, found))) : nullptr;
     if (!data || data->wVersion != 1)
@@ -72,14 +72,14 @@ int CToolBar::SetButtons(const WORD* pIDArray, int nIDCount)
             button.iBitmap = picture++;
         }
     }
-    if (!SendMessage(TB_ADDBUTTONSA, nIDCount, reinterpret_cast<LPARAM>(buttons.data())))
+    if (!SendMessage(TB_ADDBUTTONSW, nIDCount, reinterpret_cast<LPARAM>(buttons.data())))
         return -1;
     return picture;
 }
 
-BOOL CToolBar::AddBitmap(LPCSTR lpszResourceName, int nButtons)
+BOOL CToolBar::AddBitmap(LPCWSTR lpszResourceName, int nButtons)
 {
-    m_hbmImageWell = ::LoadBitmapA(AfxGetResourceHandle(), lpszResourceName);
+    m_hbmImageWell = ::LoadBitmapW(AfxGetResourceHandle(), lpszResourceName);
     if (!m_hbmImageWell)
         return FALSE;
     TBADDBITMAP bitmap{nullptr, reinterpret_cast<UINT_PTR>(m_hbmImageWell)};
@@ -95,14 +95,14 @@ BOOL CToolBar::SetButtonText(int nIndex, LPCSTR lpszText)
         return FALSE;
     button.iString = text;
     SendMessage(TB_DELETEBUTTON, nIndex);
-    return static_cast<BOOL>(SendMessage(TB_INSERTBUTTONA, nIndex, reinterpret_cast<LPARAM>(&button)));
+    return static_cast<BOOL>(SendMessage(TB_INSERTBUTTONW, nIndex, reinterpret_cast<LPARAM>(&button)));
 }
 
 // Adds the text to the control's string pool: a list of texts that ends with an empty one.
 int CToolBar::AddText(LPCSTR lpszText)
 {
-    std::string pool = std::string(lpszText) + '\0';
-    int text = static_cast<int>(SendMessage(TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>(pool.c_str())));
+    std::wstring pool = ToWide(lpszText) + L'\0';
+    int text = static_cast<int>(SendMessage(TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(pool.c_str())));
     if (text >= 0)
         m_buttonTexts[lpszText] = text;
     return text;

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#define RT_TOOLBAR MAKEINTRESOURCEA(241)
+#define RT_TOOLBAR MAKEINTRESOURCEW(241)
 
 #define CBRS_SIZE_DYNAMIC 0x0004L
 #define CBRS_TOOLTIPS 0x0010L
@@ -27,7 +27,7 @@ public:
 
     BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, UINT nID);
     // Buttons and separators from the toolbar resource, pictures from the bitmap of the same name.
-    BOOL LoadToolBar(LPCSTR lpszResourceName);
+    BOOL LoadToolBar(LPCWSTR lpszResourceName);
     // Gives the button its label; a text the control already holds is not added to it twice.
     BOOL SetButtonText(int nIndex, LPCSTR lpszText);
     void SetSizes(SIZE sizeButton, SIZE sizeImage);
@@ -61,7 +61,7 @@ protected:
 
 private:
     int SetButtons(const WORD* pIDArray, int nIDCount);
-    BOOL AddBitmap(LPCSTR lpszResourceName, int nButtons);
+    BOOL AddBitmap(LPCWSTR lpszResourceName, int nButtons);
     int AddText(LPCSTR lpszText);
 
     // The bar's bottom border below its buttons.

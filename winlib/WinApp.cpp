@@ -27,7 +27,7 @@ CWnd* AfxGetMainWnd()
 
 HINSTANCE AfxGetInstanceHandle()
 {
-    return ::GetModuleHandleA(nullptr);
+    return ::GetModuleHandleW(nullptr);
 }
 
 HINSTANCE AfxGetResourceHandle()
@@ -35,11 +35,22 @@ HINSTANCE AfxGetResourceHandle()
     return AfxGetInstanceHandle();
 }
 
+CString AfxGetModulePath()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD length = ::GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return FromWide(path);
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
 CString AfxGetAppName()
 {
-    char path[MAX_PATH] = "";
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string name = path;
+    std::string name = AfxGetModulePath().Str();
     name = name.substr(name.find_last_of("\\/") + 1);
     return CString(name.substr(0, name.rfind('.')));
 }
@@ -50,5 +61,5 @@ int AfxMessageBox(LPCSTR lpszText, UINT nType)
         nType |= MB_ICONEXCLAMATION;
     CWnd* mainWnd = AfxGetMainWnd();
     HWND owner = mainWnd ? mainWnd->m_hWnd : nullptr;
-    return ::MessageBoxA(owner, lpszText, AfxGetAppName(), nType);
+    return ::MessageBoxW(owner, ToWide(lpszText).c_str(), ToWide(AfxGetAppName()).c_str(), nType);
 }

@@ -20,6 +20,8 @@ CWnd* AfxGetMainWnd();
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
 // The program file's base name without its extension: the caption of the framework's message boxes.
+// The program file's full path, however long.
+CString AfxGetModulePath();
 CString AfxGetAppName();
 // A message box owned by the main window; notices without an icon of their own get the warning icon.
 int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK);

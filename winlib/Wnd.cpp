@@ -36,7 +36,7 @@ HWND CWnd::Detach()
     HWND hWnd = m_hWnd;
     if (hWnd) {
         if (m_pfnSuper && ::IsWindow(hWnd))
-            ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+            ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
         HandleMap().erase(hWnd);
     }
     m_hWnd = nullptr;
@@ -50,15 +50,15 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
         return FALSE;
     PreSubclassWindow();
     m_pfnSuper = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::StandardWndProc)));
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::StandardWndProc)));
     return TRUE;
 }
 
-BOOL CWnd::Create(LPCSTR lpszClassName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+BOOL CWnd::Create(LPCWSTR lpszClassName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    HWND hWnd = ::CreateWindowExA(0, lpszClassName, "", dwStyle, rect.left, rect.top, rect.right - rect.left,
+    HWND hWnd = ::CreateWindowExW(0, lpszClassName, L"", dwStyle, rect.left, rect.top, rect.right - rect.left,
                                   rect.bottom - rect.top, pParentWnd->m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)),
-                                  ::GetModuleHandleA(nullptr), nullptr);
+                                  ::GetModuleHandleW(nullptr), nullptr);
     return hWnd && SubclassWindow(hWnd);
 }
 
@@ -70,7 +70,7 @@ void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast)
     for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         UINT id = static_cast<UINT>(::GetDlgCtrlID(child));
         if (id >= nIDFirst && id <= nIDLast)
-            ::SendMessageA(child, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&layout));
+            ::SendMessageW(child, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&layout));
     }
 }
 
@@ -83,7 +83,7 @@ LRESULT CALLBACK CWnd::StandardWndProc(HWND hWnd, UINT message, WPARAM wParam, L
 {
     CWnd* wnd = FromHandlePermanent(hWnd);
     if (!wnd)
-        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+        return ::DefWindowProcW(hWnd, message, wParam, lParam);
     MSG previous = wnd->m_currentMsg;
     wnd->m_currentMsg = MSG{hWnd, message, wParam, lParam, 0, {0, 0}};
     LRESULT result = 0;
@@ -166,8 +166,8 @@ BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg)
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (m_pfnSuper)
-        return ::CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
-    return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+        return ::CallWindowProcW(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
 }
 
 LRESULT CWnd::Default()

@@ -34,21 +34,21 @@ public:
     BOOL SubclassDlgItem(UINT nID, CWnd* pParent) { return SubclassWindow(::GetDlgItem(pParent->m_hWnd, nID)); }
     BOOL DestroyWindow();
     // Creates a child window of the class and routes its messages through this object.
-    BOOL Create(LPCSTR lpszClassName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    BOOL Create(LPCWSTR lpszClassName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     // Lays out the control bars among the children with ids in the range, from the top of the client
     // area down, each stretched across its width (WM_SIZEPARENT).
     void RepositionBars(UINT nIDFirst, UINT nIDLast);
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
     {
-        return ::SendMessageA(m_hWnd, message, wParam, lParam);
+        return ::SendMessageW(m_hWnd, message, wParam, lParam);
     }
     HWND GetParent() const { return ::GetParent(m_hWnd); }
     HWND GetDlgItem(int nID) const { return ::GetDlgItem(m_hWnd, nID); }
-    DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongPtrA(m_hWnd, GWL_STYLE)); }
+    DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongPtrW(m_hWnd, GWL_STYLE)); }
     BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd)
     {
-        ::SetWindowLongPtrA(m_hWnd, GWL_STYLE, (GetStyle() & ~dwRemove) | dwAdd);
+        ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, (GetStyle() & ~dwRemove) | dwAdd);
         return TRUE;
     }
     BOOL ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
@@ -64,7 +64,10 @@ public:
     {
         return reinterpret_cast<HICON>(SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hIcon)));
     }
-    int MessageBox(LPCSTR text, LPCSTR caption, UINT type) const { return ::MessageBoxA(m_hWnd, text, caption, type); }
+    int MessageBox(LPCSTR text, LPCSTR caption, UINT type) const
+    {
+        return ::MessageBoxW(m_hWnd, ToWide(text).c_str(), ToWide(caption).c_str(), type);
+    }
 
     // Offers a queued message to the windows from its target up to hWndStop before it is dispatched.
     static BOOL WalkPreTranslateTree(HWND hWndStop, MSG* pMsg);

@@ -36,7 +36,7 @@ protected:
         HBITMAP bitmap = ::CreateCompatibleBitmap(screen, rect.Width(), rect.Height());
         HGDIOBJ old = ::SelectObject(memory, bitmap);
         ::FillRect(memory, &rect, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-        ::SendMessageA(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+        ::SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
         std::vector<int> rows(rect.Height());
         for (int y = 0; y < rect.Height(); ++y)
             for (int x = 0; x < rect.Width(); ++x)
@@ -76,7 +76,7 @@ void CALLBACK CloseAboutBox(HWND, UINT, UINT_PTR timer, DWORD)
     ::KillTimer(nullptr, timer);
     g_aboutOwner = ::GetWindow(box, GW_OWNER);
     g_mainEnabledWhileShown = ::IsWindowEnabled(g_aboutOwner);
-    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
 }
 
 TEST_F(AboutBox, TheAboutCommandShowsTheBoxOwnedByTheMainWindow)
@@ -117,7 +117,7 @@ TEST_F(AboutBox, ALinkWithoutTargetOpensItsTextAndAnyStaticCanBeALink)
 {
     HWND notice = ::FindWindowExA(about_.m_hWnd, nullptr, "Static", "Copyright (C) 2026 Dunmarrow");
     ASSERT_TRUE(notice);
-    ::SetWindowTextA(notice, kOpensUnderWine);
+    ui::SetText(notice, kOpensUnderWine);
     CStaticLink ownText;
     ASSERT_TRUE(ownText.SubclassWindow(notice));
     ClickLink(notice);
@@ -132,8 +132,8 @@ TEST_F(AboutBox, ALinkWithoutTargetOpensItsTextAndAnyStaticCanBeALink)
     ClickLink(version);
     EXPECT_EQ(plain.m_textColor, RGB(128, 0, 128));
 
-    EXPECT_TRUE(::SendMessageA(version, WM_SETCURSOR, reinterpret_cast<WPARAM>(version), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
-    EXPECT_EQ(::GetCursor(), ::LoadCursorA(nullptr, IDC_HAND));
+    EXPECT_TRUE(::SendMessageW(version, WM_SETCURSOR, reinterpret_cast<WPARAM>(version), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+    EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_HAND));
     EXPECT_TRUE(CStaticLink::s_bCursorTried);
 }
 

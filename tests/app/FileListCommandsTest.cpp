@@ -139,7 +139,7 @@ TEST_F(FileListCommands, RemoveFileAsksAndRemovesOnlyTheSelectedRow)
         Command(ID_FILE_REMOVE);
         EXPECT_EQ(Rows(), 3);
     }
-    ::SetWindowTextA(Item(IDC_TITLE), "typed");
+    ui::SetText(Item(IDC_TITLE), "typed");
     ui::MessageBoxAnswerer boxes(IDYES);
     Command(ID_FILE_REMOVE);
     ASSERT_EQ(Rows(), 2);
@@ -154,7 +154,7 @@ TEST_F(FileListCommands, ExitEndsAtOnceWithoutAQuestion)
 {
     AddFiles(1);
     SelectRow(0);
-    ::SetWindowTextA(Item(IDC_TITLE), "unsaved edit");
+    ui::SetText(Item(IDC_TITLE), "unsaved edit");
     ui::MessageBoxAnswerer boxes;
     HWND window = dlg_.m_hWnd;
     Command(ID_FILE_EXIT);

@@ -17,14 +17,14 @@ std::string GenreShown(HWND combo)
 TEST_F(MainDialog, StartsWithOneColumnEmptyLimitedFieldsBluesAndTheFocusOnTheList)
 {
     HWND header = dlg_.m_fileList.GetHeaderCtrl();
-    ASSERT_EQ(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 1);
-    char heading[64] = "";
-    HDITEMA item{};
+    ASSERT_EQ(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), 1);
+    wchar_t heading[64] = L"";
+    HDITEMW item{};
     item.mask = HDI_TEXT;
     item.pszText = heading;
-    item.cchTextMax = sizeof(heading);
-    ::SendMessageA(header, HDM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    EXPECT_STREQ(heading, "Files to edit");
+    item.cchTextMax = 64;
+    ::SendMessageW(header, HDM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_STREQ(heading, L"Files to edit");
     EXPECT_EQ(dlg_.m_fileList.GetColumnWidth(0), 193);
     EXPECT_EQ(dlg_.m_fileList.GetItemCount(), 0);
     DWORD styles = dlg_.m_fileList.GetExtendedStyle();
@@ -37,7 +37,7 @@ TEST_F(MainDialog, StartsWithOneColumnEmptyLimitedFieldsBluesAndTheFocusOnTheLis
     } fields[] = {{IDC_TITLE, 30}, {IDC_ARTIST, 30}, {IDC_ALBUM, 30}, {IDC_YEAR, 4}, {IDC_COMMENT, 28}};
     for (const auto& field : fields) {
         EXPECT_EQ(FieldText(field.id), "") << field.id;
-        EXPECT_EQ(::SendMessageA(Item(field.id), EM_GETLIMITTEXT, 0, 0), field.limit) << field.id;
+        EXPECT_EQ(::SendMessageW(Item(field.id), EM_GETLIMITTEXT, 0, 0), field.limit) << field.id;
     }
     EXPECT_EQ(GenreShown(Item(IDC_GENRE)), "Blues");
     EXPECT_EQ(::GetFocus(), list_);
@@ -122,8 +122,8 @@ ModalRun* ModalRun::s_run = nullptr;
 
 void PostKey(HWND hWnd, UINT vk)
 {
-    ::PostMessageA(hWnd, WM_KEYDOWN, vk, 1);
-    ::PostMessageA(hWnd, WM_KEYUP, vk, 1 | (3u << 30));
+    ::PostMessageW(hWnd, WM_KEYDOWN, vk, 1);
+    ::PostMessageW(hWnd, WM_KEYUP, vk, 1 | (3u << 30));
 }
 
 TEST(MainDialogEnd, EnterEscapeTheCloseBoxAndExitEndTheDialogWithoutAQuestion)
@@ -135,13 +135,13 @@ TEST(MainDialogEnd, EnterEscapeTheCloseBoxAndExitEndTheDialogWithoutAQuestion)
     } cases[] = {
         {"Enter in Title", [](CMainDlg& d) { PostKey(d.GetDlgItem(IDC_TITLE), VK_RETURN); }, IDOK},
         {"Esc in Title", [](CMainDlg& d) { PostKey(d.GetDlgItem(IDC_TITLE), VK_ESCAPE); }, IDCANCEL},
-        {"close box", [](CMainDlg& d) { ::PostMessageA(d.m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0); }, IDCANCEL},
-        {"Exit", [](CMainDlg& d) { ::PostMessageA(d.m_hWnd, WM_COMMAND, ID_FILE_EXIT, 0); }, -1},
+        {"close box", [](CMainDlg& d) { ::PostMessageW(d.m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0); }, IDCANCEL},
+        {"Exit", [](CMainDlg& d) { ::PostMessageW(d.m_hWnd, WM_COMMAND, ID_FILE_EXIT, 0); }, -1},
     };
     for (const auto& c : cases) {
         CMainDlg dlg;
         ui::MessageBoxAnswerer boxes;
-        ModalRun run(dlg, {[](CMainDlg& d) { ::SetWindowTextA(d.GetDlgItem(IDC_TITLE), "Edited, not saved"); },
+        ModalRun run(dlg, {[](CMainDlg& d) { ui::SetText(d.GetDlgItem(IDC_TITLE), "Edited, not saved"); },
                            [](CMainDlg& d) { ::SetFocus(d.GetDlgItem(IDC_TITLE)); }, c.step});
         EXPECT_EQ(run.Run(), c.result) << c.action;
         EXPECT_EQ(dlg.m_hWnd, nullptr) << c.action;
@@ -153,7 +153,7 @@ TEST(MainDialogEnd, EnterWithATitleOverItsLimitShowsTheLimitAndKeepsTheDialogOpe
 {
     CMainDlg dlg;
     ui::MessageBoxAnswerer boxes;
-    ModalRun run(dlg, {[](CMainDlg& d) { ::SetWindowTextA(d.GetDlgItem(IDC_TITLE), std::string(40, 'x').c_str()); },
+    ModalRun run(dlg, {[](CMainDlg& d) { ui::SetText(d.GetDlgItem(IDC_TITLE), std::string(40, 'x').c_str()); },
                        [](CMainDlg& d) { ::SetFocus(d.GetDlgItem(IDC_TITLE)); },
                        [](CMainDlg& d) { PostKey(d.GetDlgItem(IDC_TITLE), VK_RETURN); },
                        [](CMainDlg& d) { PostKey(d.GetDlgItem(IDC_TITLE), VK_ESCAPE); }});

@@ -81,7 +81,7 @@ private:
 class ToolAndStatusBars : public MainDialogTest {
 protected:
     HWND Bar() const { return dlg_.m_toolBar.m_hWnd; }
-    int IndexOf(UINT id) const { return static_cast<int>(::SendMessageA(Bar(), TB_COMMANDTOINDEX, id, 0)); }
+    int IndexOf(UINT id) const { return static_cast<int>(::SendMessageW(Bar(), TB_COMMANDTOINDEX, id, 0)); }
     CRect ButtonRect(UINT id) const
     {
         CRect rect;
@@ -90,9 +90,9 @@ protected:
     }
     std::string StatusText() const
     {
-        char text[256] = "";
-        ::SendMessageA(dlg_.m_statusBar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
-        return text;
+        wchar_t text[256] = L"";
+        ::SendMessageW(dlg_.m_statusBar, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+        return FromWide(text).Str();
     }
     // Ends whatever modal window a command opens (a message box, the file dialog, the About box).
     static void CALLBACK CancelModalWindows(HWND, UINT, UINT_PTR, DWORD)
@@ -106,7 +106,7 @@ protected:
         ::GetClassNameA(hWnd, cls, sizeof(cls));
         if (hWnd != reinterpret_cast<HWND>(main) && ::IsWindowVisible(hWnd) && ::IsWindowEnabled(hWnd) &&
             std::string(cls) == "#32770")
-            ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+            ::PostMessageW(hWnd, WM_COMMAND, IDCANCEL, 0);
         return TRUE;
     }
 };
@@ -138,14 +138,14 @@ TEST_F(ToolAndStatusBars, FiveLabelledPicturesOfOneSizeAcrossTheTop)
     dlg_.GetClientRect(client);
     EXPECT_EQ(bar.top, 0);
     EXPECT_EQ(bar.Width(), client.Width());
-    EXPECT_EQ(::SendMessageA(Bar(), TB_GETTOOLTIPS, 0, 0) != 0, true) << "the bar asks for tooltips";
+    EXPECT_EQ(::SendMessageW(Bar(), TB_GETTOOLTIPS, 0, 0) != 0, true) << "the bar asks for tooltips";
 
     const CRect first = ButtonRect(ID_FILE_NEWLIST);
     ScreenShot shot(Bar());
     for (const ButtonSeen& button : kButtons) {
-        char label[64] = "";
-        ::SendMessageA(Bar(), TB_GETBUTTONTEXTA, button.id, reinterpret_cast<LPARAM>(label));
-        EXPECT_STREQ(label, button.label);
+        wchar_t label[64] = L"";
+        ::SendMessageW(Bar(), TB_GETBUTTONTEXTW, button.id, reinterpret_cast<LPARAM>(label));
+        EXPECT_EQ(FromWide(label).Str(), button.label);
         CRect rect = ButtonRect(button.id);
         EXPECT_EQ(rect.Width(), first.Width()) << button.label;
         EXPECT_EQ(rect.Height(), first.Height()) << button.label;
@@ -158,7 +158,7 @@ TEST_F(ToolAndStatusBars, FiveLabelledPicturesOfOneSizeAcrossTheTop)
     // The blank-padded About label is the widest.
     SIZE aboutText{};
     HDC dc = ::GetDC(Bar());
-    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(Bar(), WM_GETFONT, 0, 0)));
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(Bar(), WM_GETFONT, 0, 0)));
     ::GetTextExtentPoint32A(dc, "   About   ", 11, &aboutText);
     ::SelectObject(dc, old);
     ::ReleaseDC(Bar(), dc);
@@ -184,7 +184,7 @@ TEST_F(ToolAndStatusBars, TheSaveButtonSavesTheFieldsIntoTheFile)
 {
     std::string path = AddFiles(1)[0];
     SelectRow(0);
-    ::SetWindowTextA(Item(IDC_TITLE), "From the toolbar");
+    ui::SetText(Item(IDC_TITLE), "From the toolbar");
     CRect save = ButtonRect(ID_TOOLBAR_SAVE);
     ui::MessageBoxAnswerer boxes;
     ui::Click(Bar(), CPoint(save.left + 5, save.top + 5));
@@ -200,17 +200,17 @@ TEST_F(ToolAndStatusBars, HoveringShowsNoTooltipAndNoPrompt)
     CPoint screen = ui::ClientToScreen(Bar(), centre);
     ::SetCursorPos(screen.x, screen.y);
     for (int i = 0; i < 40; ++i) {
-        ::PostMessageA(Bar(), WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y + (i % 2)));
+        ::PostMessageW(Bar(), WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y + (i % 2)));
         ui::PumpMessages();
         ::Sleep(25);
     }
-    EXPECT_EQ(::SendMessageA(Bar(), TB_GETHOTITEM, 0, 0), IndexOf(ID_FILE_ADD));
-    HWND tips = reinterpret_cast<HWND>(::SendMessageA(Bar(), TB_GETTOOLTIPS, 0, 0));
+    EXPECT_EQ(::SendMessageW(Bar(), TB_GETHOTITEM, 0, 0), IndexOf(ID_FILE_ADD));
+    HWND tips = reinterpret_cast<HWND>(::SendMessageW(Bar(), TB_GETTOOLTIPS, 0, 0));
     EXPECT_FALSE(tips && ::IsWindowVisible(tips));
     EXPECT_EQ(StatusText(), kHint);
 
-    HIMAGELIST normal = reinterpret_cast<HIMAGELIST>(::SendMessageA(Bar(), TB_GETIMAGELIST, 0, 0));
-    HIMAGELIST hot = reinterpret_cast<HIMAGELIST>(::SendMessageA(Bar(), TB_GETHOTIMAGELIST, 0, 0));
+    HIMAGELIST normal = reinterpret_cast<HIMAGELIST>(::SendMessageW(Bar(), TB_GETIMAGELIST, 0, 0));
+    HIMAGELIST hot = reinterpret_cast<HIMAGELIST>(::SendMessageW(Bar(), TB_GETHOTIMAGELIST, 0, 0));
     EXPECT_EQ(normal, dlg_.m_toolImages.m_hImageList);
     EXPECT_EQ(hot, dlg_.m_toolHotImages.m_hImageList);
     EXPECT_EQ(::ImageList_GetImageCount(normal), 5);
@@ -224,7 +224,7 @@ TEST_F(ToolAndStatusBars, TheStatusBarShowsTheHintInOnePartAcrossTheBottom)
     EXPECT_EQ(::GetDlgCtrlID(status), IDC_STATUSBAR);
     EXPECT_EQ(StatusText(), kHint);
     int edges[4] = {};
-    ASSERT_EQ(::SendMessageA(status, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges)), 1);
+    ASSERT_EQ(::SendMessageW(status, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges)), 1);
     CRect window, client, bar;
     dlg_.GetWindowRect(window);
     dlg_.GetClientRect(client);
@@ -233,7 +233,7 @@ TEST_F(ToolAndStatusBars, TheStatusBarShowsTheHintInOnePartAcrossTheBottom)
     ::MapWindowPoints(nullptr, dlg_.m_hWnd, reinterpret_cast<POINT*>(&bar), 2);
     EXPECT_EQ(bar.bottom, client.bottom);
     EXPECT_EQ(bar.Width(), client.Width());
-    EXPECT_EQ(::SendMessageA(status, SB_GETTEXTLENGTHA, 0, 0) >> 16, 0) << "drawn as a plain sunken part";
+    EXPECT_EQ(::SendMessageW(status, SB_GETTEXTLENGTHW, 0, 0) >> 16, 0) << "drawn as a plain sunken part";
 }
 
 } // namespace

@@ -93,8 +93,8 @@ protected:
     {
         Stopwatch watch;
         for (const std::string& path : paths_) {
-            SHFILEINFOA info{};
-            ::SHGetFileInfoA(path.c_str(), 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_ICON | SHGFI_SMALLICON);
+            SHFILEINFOW info{};
+            ::SHGetFileInfoW(ToWide(path).c_str(), 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_ICON | SHGFI_SMALLICON);
             ::DestroyIcon(info.hIcon);
         }
         return watch.Elapsed();
@@ -112,11 +112,11 @@ protected:
     {
         ui::ModalAnswerer answer(ui::ModalAnswerer::FileDialog, [&](HWND box) {
             HWND name = ::GetDlgItem(box, cmb13) ? ::GetDlgItem(box, cmb13) : ::GetDlgItem(box, edt1);
-            ::SetWindowTextA(name, typedNames_.c_str());
+            ui::SetText(name, typedNames_.c_str());
             s_fileDialog = box;
-            ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+            ::PostMessageW(box, WM_COMMAND, IDOK, 0);
         });
-        s_hook = ::SetWindowsHookExA(WH_CALLWNDPROC, &StartWhenTheFileDialogEnds, nullptr, ::GetCurrentThreadId());
+        s_hook = ::SetWindowsHookExW(WH_CALLWNDPROC, &StartWhenTheFileDialogEnds, nullptr, ::GetCurrentThreadId());
         ::SetCurrentDirectoryA(dir_.File("").c_str());
         dlg_.SendMessage(WM_COMMAND, ID_FILE_ADD, 0);
         return RowsShown(*s_fileDialogEnded);

@@ -38,7 +38,7 @@ TEST_F(MainFlows, Figures)
     double add = MillisecondsPer(499, [&](int) { dlg_.m_fileList.AddFileRow(path.c_str()); });
     double load = MillisecondsPer(200, [&](int i) { SelectRow(i % 500); });
     double save = MillisecondsPer(50, [&](int i) {
-        ::SetWindowTextA(Item(IDC_TITLE), ("Title " + std::to_string(i)).c_str());
+        ui::SetText(Item(IDC_TITLE), ("Title " + std::to_string(i)).c_str());
         dlg_.SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
     });
     std::printf("add a file row:        %8.3f ms\n", add);

@@ -2,7 +2,8 @@
 // outside: the rows of its file list with their screen rectangles, the six fields, the toolbar
 // buttons, and every other visible window of the program (message boxes, the About box, help).
 // Prints one "key<TAB>value..." line per fact. The list view and toolbar are asked through
-// memory in the program's own process, as their messages carry pointers.
+// memory in the program's own process, as their messages carry pointers. Texts are read as UTF-16
+// and printed as UTF-8.
 #include <windows.h>
 #include <commctrl.h>
 #include <cstddef>
@@ -37,11 +38,26 @@ private:
     void* address_;
 };
 
+std::string Utf8(const wchar_t* text)
+{
+    std::string utf8(::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text, -1, &utf8[0], static_cast<int>(utf8.size()), nullptr, nullptr);
+    utf8.resize(utf8.size() - 1);
+    return utf8;
+}
+
 std::string Text(HWND window)
 {
-    char text[1024] = "";
-    ::SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-    return text;
+    wchar_t text[1024] = L"";
+    ::SendMessageW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+    return Utf8(text);
+}
+
+std::string ClassName(HWND window)
+{
+    wchar_t cls[64] = L"";
+    ::GetClassNameW(window, cls, 64);
+    return Utf8(cls);
 }
 
 void PrintRect(const char* key, const std::string& name, HWND window, RECT rect)
@@ -52,36 +68,36 @@ void PrintRect(const char* key, const std::string& name, HWND window, RECT rect)
 
 // One buffer in the program: the item, its text, its rectangle.
 struct RemoteRow {
-    LVITEMA item;
-    char text[1024];
+    LVITEMW item;
+    wchar_t text[1024];
     RECT rect;
 };
 
 void PrintRows(HWND list)
 {
-    const int count = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    const int count = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
     RemoteBuffer remote(list, sizeof(RemoteRow));
     for (int row = 0; row < count; ++row) {
         RemoteRow local{};
-        local.item.cchTextMax = sizeof local.text;
-        local.item.pszText = reinterpret_cast<char*>(remote.Address(offsetof(RemoteRow, text)));
+        local.item.cchTextMax = 1024;
+        local.item.pszText = reinterpret_cast<wchar_t*>(remote.Address(offsetof(RemoteRow, text)));
         local.rect.left = LVIR_BOUNDS;
         remote.Write(&local, sizeof local);
-        ::SendMessageA(list, LVM_GETITEMTEXTA, row, remote.Address(offsetof(RemoteRow, item)));
-        ::SendMessageA(list, LVM_GETITEMRECT, row, remote.Address(offsetof(RemoteRow, rect)));
+        ::SendMessageW(list, LVM_GETITEMTEXTW, row, remote.Address(offsetof(RemoteRow, item)));
+        ::SendMessageW(list, LVM_GETITEMRECT, row, remote.Address(offsetof(RemoteRow, rect)));
         remote.Read(&local, sizeof local);
-        const bool selected = ::SendMessageA(list, LVM_GETITEMSTATE, row, LVIS_SELECTED) != 0;
-        PrintRect(selected ? "row*" : "row", local.text, list, local.rect);
+        const bool selected = ::SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_SELECTED) != 0;
+        PrintRect(selected ? "row*" : "row", Utf8(local.text), list, local.rect);
     }
 }
 
 void PrintToolbar(HWND toolbar)
 {
-    const int count = static_cast<int>(::SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0));
+    const int count = static_cast<int>(::SendMessageW(toolbar, TB_BUTTONCOUNT, 0, 0));
     RemoteBuffer remote(toolbar, sizeof(RECT));
     for (int i = 0; i < count; ++i) {
         RECT rect{};
-        ::SendMessageA(toolbar, TB_GETITEMRECT, i, remote.Address());
+        ::SendMessageW(toolbar, TB_GETITEMRECT, i, remote.Address());
         remote.Read(&rect, sizeof rect);
         PrintRect("button", std::to_string(i), toolbar, rect);
     }
@@ -102,16 +118,15 @@ void PrintMainWindow(HWND dialog)
         PrintRect("field", Text(::GetDlgItem(dialog, id)), ::GetDlgItem(dialog, id), client);
     }
     std::printf("genre\t%s\n", Text(::GetDlgItem(dialog, kGenre)).c_str());
-    if (HWND toolbar = ::FindWindowExA(dialog, nullptr, TOOLBARCLASSNAMEA, nullptr))
+    if (HWND toolbar = ::FindWindowExW(dialog, nullptr, TOOLBARCLASSNAMEW, nullptr))
         PrintToolbar(toolbar);
-    std::printf("player\t%s\n", ::FindWindowExA(dialog, nullptr, "MCIWndClass", nullptr) ? "open" : "none");
+    std::printf("player\t%s\n", ::FindWindowExW(dialog, nullptr, L"MCIWndClass", nullptr) ? "open" : "none");
 }
 
 BOOL CALLBACK PrintChild(HWND child, LPARAM)
 {
-    char cls[64] = "";
-    ::GetClassNameA(child, cls, sizeof cls);
-    if (::IsWindowVisible(child) && (!lstrcmpiA(cls, "Static") || !lstrcmpiA(cls, "Button")))
+    const std::string cls = ClassName(child);
+    if (::IsWindowVisible(child) && (!lstrcmpiA(cls.c_str(), "Static") || !lstrcmpiA(cls.c_str(), "Button")))
         std::printf("\t%s", Text(child).c_str());
     return TRUE;
 }
@@ -122,9 +137,7 @@ BOOL CALLBACK PrintWindow(HWND window, LPARAM program)
     ::GetWindowThreadProcessId(window, &pid);
     if (!::IsWindowVisible(window) || pid != static_cast<DWORD>(program))
         return TRUE;
-    char cls[64] = "";
-    ::GetClassNameA(window, cls, sizeof cls);
-    std::printf("window\t%s\t%s\t%s", Text(window).c_str(), cls, ::GetWindow(window, GW_OWNER) ? "owned" : "unowned");
+    std::printf("window\t%s\t%s\t%s", Text(window).c_str(), ClassName(window).c_str(), ::GetWindow(window, GW_OWNER) ? "owned" : "unowned");
     ::EnumChildWindows(window, PrintChild, 0);
     std::printf("\n");
     if (Text(window) == "Corvella" && ::GetDlgItem(window, kFileList))
@@ -137,7 +150,7 @@ BOOL CALLBACK PrintWindow(HWND window, LPARAM program)
 int main()
 {
     HWND main = nullptr;
-    while ((main = ::FindWindowExA(nullptr, main, nullptr, "Corvella")))
+    while ((main = ::FindWindowExW(nullptr, main, nullptr, L"Corvella")))
         if (::GetDlgItem(main, kFileList))
             break;
     if (!main) {

@@ -14,10 +14,10 @@ protected:
     std::string Row(int row) const { return std::string(dlg_.m_fileList.GetItemText(row, 0)); }
     int ImageOf(int row) const
     {
-        LVITEMA item{};
+        LVITEMW item{};
         item.mask = LVIF_IMAGE;
         item.iItem = row;
-        ::SendMessageA(list_, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        ::SendMessageW(list_, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
         return item.iImage;
     }
     std::string Mp3(const std::string& name)
@@ -135,7 +135,7 @@ TEST_F(DropFiles, FilesWithoutANameTheCodePageSpellsAreLeftOutWithOneMessage)
 class CursorWhileInserting {
 public:
     explicit CursorWhileInserting(HWND list)
-        : hook_(::SetWindowsHookExA(WH_CALLWNDPROC, &OnSent, nullptr, ::GetCurrentThreadId()))
+        : hook_(::SetWindowsHookExW(WH_CALLWNDPROC, &OnSent, nullptr, ::GetCurrentThreadId()))
     {
         s_list = list;
         s_cursors.clear();
@@ -147,7 +147,7 @@ private:
     static LRESULT CALLBACK OnSent(int code, WPARAM wParam, LPARAM lParam)
     {
         const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
-        if (code == HC_ACTION && sent->hwnd == s_list && sent->message == LVM_INSERTITEMA)
+        if (code == HC_ACTION && sent->hwnd == s_list && sent->message == LVM_INSERTITEMW)
             s_cursors.push_back(::GetCursor());
         return ::CallNextHookEx(nullptr, code, wParam, lParam);
     }
@@ -158,7 +158,7 @@ private:
 
 TEST_F(DropFiles, ABatchOfMoreThanAFewFilesShowsTheWaitCursor)
 {
-    const HCURSOR wait = ::LoadCursorA(nullptr, IDC_WAIT);
+    const HCURSOR wait = ::LoadCursorW(nullptr, IDC_WAIT);
     const std::string file = Mp3("dropped.mp3");
     for (size_t files : {5u, 6u}) {
         CursorWhileInserting cursor(list_);

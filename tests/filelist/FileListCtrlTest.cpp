@@ -37,10 +37,10 @@ TEST_F(FileList, EachRowHoldsItsFullPathAndAnIconOfItsOwn)
     EXPECT_EQ(::ImageList_GetImageCount(images), 3);
     for (int row = 0; row < 3; ++row) {
         EXPECT_EQ(std::string(dlg_.m_fileList.GetItemText(row, 0)), paths[row]);
-        LVITEMA item{};
+        LVITEMW item{};
         item.mask = LVIF_IMAGE;
         item.iItem = row;
-        ::SendMessageA(list_, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        ::SendMessageW(list_, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
         EXPECT_EQ(item.iImage, row);
     }
 
@@ -86,8 +86,8 @@ TEST_F(FileList, EachRowsImageIsTheShellsIconOfItsFile)
     CClientDC screen(&dlg_.m_fileList);
     expected.Create(16, 16, CFileListCtrl::ImageListFlagsForDepth(screen.GetDeviceCaps(BITSPIXEL)), 1, 2);
     for (const std::string& path : paths) {
-        SHFILEINFOA info{};
-        ::SHGetFileInfoA(path.c_str(), 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_ICON | SHGFI_SMALLICON);
+        SHFILEINFOW info{};
+        ::SHGetFileInfoW(ToWide(path).c_str(), 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_ICON | SHGFI_SMALLICON);
         expected.Add(info.hIcon);
         ::DestroyIcon(info.hIcon);
     }
@@ -176,7 +176,7 @@ TEST_F(FileList, ScrollingTakesTheFocus)
 {
     AddFiles(30);
     ::SetFocus(Item(IDC_TITLE));
-    ::SendMessageA(list_, WM_VSCROLL, SB_LINEDOWN, 0);
+    ::SendMessageW(list_, WM_VSCROLL, SB_LINEDOWN, 0);
     EXPECT_EQ(::GetFocus(), list_);
     EXPECT_EQ(dlg_.m_fileList.GetTopIndex(), 1);
 }
@@ -220,7 +220,7 @@ TEST_F(FileList, NoMenuOutsideTheClientAreaOrFromTheKeyboard)
     };
     for (CPoint point : outside) {
         ui::MenuAnswerer menu(-1);
-        ::SendMessageA(list_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list_), MAKELPARAM(point.x, point.y));
+        ::SendMessageW(list_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list_), MAKELPARAM(point.x, point.y));
         ui::PumpMessages();
         EXPECT_EQ(menu.MenusSeen(), 0) << point.x << "," << point.y;
     }

@@ -14,10 +14,11 @@ protected:
     {
         dlg_.m_fileList.DeleteAllItems();
         for (const std::string& text : texts) {
-            LVITEMA item{};
+            std::wstring wide = ToWide(text);
+            LVITEMW item{};
             item.mask = LVIF_TEXT;
             item.iItem = dlg_.m_fileList.GetItemCount();
-            item.pszText = const_cast<char*>(text.c_str());
+            item.pszText = &wide[0];
             dlg_.m_fileList.InsertItem(&item);
         }
     }
@@ -31,7 +32,7 @@ protected:
     void ClickHeading(int item) { ui::ClickHeaderItem(Header(), item); }
     int ImageOf(int row) const
     {
-        LVITEMA item{};
+        LVITEMW item{};
         item.mask = LVIF_IMAGE;
         item.iItem = row;
         dlg_.m_fileList.GetItem(&item);
@@ -104,8 +105,8 @@ TEST_F(FileListSort, ARightClickOnTheHeaderDoesNotSort)
     CRect rect;
     Header().GetItemRect(0, rect);
     ui::RightClick(Header(), CPoint(20, rect.Height() / 2));
-    NMHEADERA click{};
-    click.hdr = {Header().m_hWnd, 0, HDN_ITEMCLICKA};
+    NMHEADERW click{};
+    click.hdr = {Header().m_hWnd, 0, HDN_ITEMCLICKW};
     click.iItem = 0;
     click.iButton = 1;
     dlg_.m_fileList.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&click));

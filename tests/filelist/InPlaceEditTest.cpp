@@ -35,7 +35,7 @@ protected:
     void Type(const std::string& text)
     {
         for (char c : text)
-            ::PostMessageA(Editor(), WM_CHAR, static_cast<unsigned char>(c), 1);
+            ::PostMessageW(Editor(), WM_CHAR, static_cast<unsigned char>(c), 1);
         ui::PumpMessages();
     }
     void ExpectNotification(size_t index, UINT code, UINT_PTR idFrom, WPARAM wParam, int item, int subItem,
@@ -61,16 +61,16 @@ TEST_F(InPlaceEdit, F2OpensAnEditorOverTheFocusedRowsFirstCellAndEnterReportsThe
     parent_.applyText = true;
     PressF2On(2);
     ASSERT_EQ(parent_.seen.size(), 1u);
-    ExpectNotification(0, LVN_BEGINLABELEDITA, kListId, kListId, 2, 0, "3", 1);
+    ExpectNotification(0, LVN_BEGINLABELEDITW, kListId, kListId, 2, 0, "3", 1);
 
     ASSERT_NE(Editor(), nullptr);
     EXPECT_EQ(::GetFocus(), Editor());
     EXPECT_EQ(ui::WindowText(Editor()), "3");
     DWORD start = 1, end = 0;
-    ::SendMessageA(Editor(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    ::SendMessageW(Editor(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 0u);
     EXPECT_EQ(end, 1u);
-    EXPECT_EQ(::SendMessageA(Editor(), WM_GETFONT, 0, 0), ::SendMessageA(list_, WM_GETFONT, 0, 0));
+    EXPECT_EQ(::SendMessageW(Editor(), WM_GETFONT, 0, 0), ::SendMessageW(list_, WM_GETFONT, 0, 0));
     const CRect rect = EditorRect(), row = RowRect(2);
     EXPECT_EQ(rect.left, CellEditorLeft(2, 0));
     EXPECT_EQ(rect.Width(), list_.GetColumnWidth(0));
@@ -79,7 +79,7 @@ TEST_F(InPlaceEdit, F2OpensAnEditorOverTheFocusedRowsFirstCellAndEnterReportsThe
 
     Type("renamed");
     ui::PressKey(Editor(), VK_RETURN);
-    ExpectNotification(1, LVN_ENDLABELEDITA, kEditorId, kListId, 2, 0, "renamed", 7);
+    ExpectNotification(1, LVN_ENDLABELEDITW, kEditorId, kListId, 2, 0, "renamed", 7);
     EXPECT_EQ(parent_.seen.size(), 2u);
     EXPECT_EQ(Editor(), nullptr);
     EXPECT_EQ(::GetFocus(), list_.m_hWnd);
@@ -115,13 +115,13 @@ TEST_F(InPlaceEdit, EndingKeysReportTheEditAndAskForTheNextCell)
         Type("new");
         ui::PressKey(Editor(), c.key);
 
-        ExpectNotification(0, LVN_ENDLABELEDITA, kEditorId, kListId, c.row, c.column, c.cancelled ? nullptr : "new", 3);
+        ExpectNotification(0, LVN_ENDLABELEDITW, kEditorId, kListId, c.row, c.column, c.cancelled ? nullptr : "new", 3);
         const std::string original = c.column == 0 ? std::to_string(c.row + 1) : "second " + std::to_string(c.row + 1);
         EXPECT_EQ(std::string(list_.GetItemText(c.row, c.column)), original);
         if (c.nextRow < 0) {
             EXPECT_EQ(parent_.seen.size(), 1u);
         } else {
-            ExpectNotification(1, LVN_BEGINLABELEDITA, kEditorId, kEditorId, c.nextRow, c.nextColumn, c.nextText,
+            ExpectNotification(1, LVN_BEGINLABELEDITW, kEditorId, kEditorId, c.nextRow, c.nextColumn, c.nextText,
                                static_cast<int>(strlen(c.nextText)));
         }
         ASSERT_EQ(Editor() != nullptr, c.opens);
@@ -223,7 +223,7 @@ TEST_F(InPlaceEdit, WithEditLabelsAClickOnTheFocusedRowAsksForTheClickedCell)
     ui::Click(list_, secondColumn);
     EXPECT_TRUE(parent_.seen.empty());
     ui::Click(list_, secondColumn);
-    ExpectNotification(0, LVN_BEGINLABELEDITA, kListId, kListId, 1, 1, "second 2", 8);
+    ExpectNotification(0, LVN_BEGINLABELEDITW, kListId, kListId, 1, 1, "second 2", 8);
     ASSERT_NE(Editor(), nullptr);
     EXPECT_EQ(EditorRect().left, CellEditorLeft(1, 1));
 }
@@ -231,7 +231,7 @@ TEST_F(InPlaceEdit, WithEditLabelsAClickOnTheFocusedRowAsksForTheClickedCell)
 // Records the requests the main dialog is sent and what it answers them.
 class EditRequestRecorder {
 public:
-    EditRequestRecorder() : hook_(::SetWindowsHookExA(WH_CALLWNDPROCRET, &OnReturn, nullptr, ::GetCurrentThreadId()))
+    EditRequestRecorder() : hook_(::SetWindowsHookExW(WH_CALLWNDPROCRET, &OnReturn, nullptr, ::GetCurrentThreadId()))
     {
         s_recorder = this;
     }
@@ -255,10 +255,11 @@ private:
     {
         const CWPRETSTRUCT* sent = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
         if (code == HC_ACTION && s_recorder && sent->message == WM_NOTIFY) {
-            const NMLVDISPINFOA* info = reinterpret_cast<const NMLVDISPINFOA*>(sent->lParam);
-            if (info->hdr.code == LVN_BEGINLABELEDITA)
+            const NMLVDISPINFOW* info = reinterpret_cast<const NMLVDISPINFOW*>(sent->lParam);
+            if (info->hdr.code == LVN_BEGINLABELEDITW)
                 s_recorder->requests.push_back({info->item.iItem, info->item.iSubItem,
-                                                info->item.pszText ? info->item.pszText : "", sent->lResult});
+                                                FromWide(info->item.pszText ? info->item.pszText : L"").Str(),
+                                                sent->lResult});
         }
         return ::CallNextHookEx(nullptr, code, wParam, lParam);
     }

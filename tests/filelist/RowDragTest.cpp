@@ -13,7 +13,7 @@ public:
     explicit TickCounter(HWND list) : list_(list)
     {
         s_counter = this;
-        hook_ = ::SetWindowsHookExA(WH_GETMESSAGE, &OnGetMessage, nullptr, ::GetCurrentThreadId());
+        hook_ = ::SetWindowsHookExW(WH_GETMESSAGE, &OnGetMessage, nullptr, ::GetCurrentThreadId());
     }
     ~TickCounter()
     {
@@ -70,19 +70,19 @@ protected:
         // The system reports the cursor's move itself: taken before the press.
         ::SetCursorPos(screen.x, screen.y);
         ui::PumpMessages();
-        ::PostMessageA(list_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+        ::PostMessageW(list_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
         MoveTo(firstMove);
         ASSERT_NE(list_.m_pDragImage, nullptr) << "no drag started on row " << row;
     }
     // With the mouse captured, the list gets the pointer's moves wherever it is.
     void MoveTo(CPoint point)
     {
-        ::PostMessageA(list_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+        ::PostMessageW(list_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(point.x, point.y));
         ui::PumpMessages();
     }
     void ReleaseAt(CPoint point)
     {
-        ::PostMessageA(list_, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+        ::PostMessageW(list_, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
         ui::PumpMessages();
     }
     // Pumps for a while; the ticks of the auto-scroll timer the list took meanwhile.
@@ -102,7 +102,7 @@ protected:
     {
         for (int row = 0; row < list_.GetItemCount(); ++row) {
             const int name = std::stoi(std::string(list_.GetItemText(row, 0)));
-            LVITEMA item = ItemAt(row);
+            LVITEMW item = ItemAt(row);
             EXPECT_EQ(item.iImage, name - 1) << "row " << row;
             EXPECT_EQ(item.lParam, 99 + name) << "row " << row;
             EXPECT_EQ(std::string(list_.GetItemText(row, 1)), "second " + std::to_string(name)) << "row " << row;
@@ -340,7 +340,7 @@ protected:
     }
     void Post(UINT message, WPARAM keys, CPoint point)
     {
-        ::PostMessageA(list_, message, keys, MAKELPARAM(point.x, point.y));
+        ::PostMessageW(list_, message, keys, MAKELPARAM(point.x, point.y));
         ui::PumpMessages();
     }
     std::string Order() const

@@ -2,8 +2,8 @@
 
 BOOL CCellEditParent::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    const NMLVDISPINFOA* info = reinterpret_cast<const NMLVDISPINFOA*>(lParam);
-    if (info->hdr.code != LVN_BEGINLABELEDITA && info->hdr.code != LVN_ENDLABELEDITA)
+    const NMLVDISPINFOW* info = reinterpret_cast<const NMLVDISPINFOW*>(lParam);
+    if (info->hdr.code != LVN_BEGINLABELEDITW && info->hdr.code != LVN_ENDLABELEDITW)
         return CWnd::OnNotify(wParam, lParam, pResult);
     CellNotification seenNow;
     seenNow.code = info->hdr.code;
@@ -14,18 +14,18 @@ BOOL CCellEditParent::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     seenNow.item = info->item.iItem;
     seenNow.subItem = info->item.iSubItem;
     seenNow.hasText = info->item.pszText != nullptr;
-    seenNow.text = info->item.pszText ? info->item.pszText : "";
+    seenNow.text = FromWide(info->item.pszText ? info->item.pszText : L"").Str();
     seenNow.cchTextMax = info->item.cchTextMax;
     seen.push_back(seenNow);
-    if (info->hdr.code == LVN_BEGINLABELEDITA) {
+    if (info->hdr.code == LVN_BEGINLABELEDITW) {
         *pResult = beginAnswer;
         return TRUE;
     }
     if (applyText && info->item.pszText) {
-        LVITEMA item{};
+        LVITEMW item{};
         item.iSubItem = info->item.iSubItem;
         item.pszText = info->item.pszText;
-        ::SendMessageA(info->hdr.hwndFrom, LVM_SETITEMTEXTA, info->item.iItem, reinterpret_cast<LPARAM>(&item));
+        ::SendMessageW(info->hdr.hwndFrom, LVM_SETITEMTEXTW, info->item.iItem, reinterpret_cast<LPARAM>(&item));
     }
     *pResult = info->item.iItem + endAnswerShift;
     return TRUE;
@@ -33,10 +33,10 @@ BOOL CCellEditParent::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 
 void TestListTest::CreateList(DWORD style, int rows)
 {
-    HWND parent = ::CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 100, 100, kWidth + 20, kHeight + 20, nullptr,
+    HWND parent = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 100, 100, kWidth + 20, kHeight + 20, nullptr,
                                     nullptr, nullptr, nullptr);
     ASSERT_TRUE(parent_.SubclassWindow(parent));
-    HWND list = ::CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | style, 0, 0,
+    HWND list = ::CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | style, 0, 0,
                                   kWidth, kHeight, parent, reinterpret_cast<HMENU>(kListId), nullptr, nullptr);
     ASSERT_TRUE(list_.SubclassWindow(list));
     list_.InsertColumn(0, "Name", LVCFMT_LEFT, 150);
@@ -48,16 +48,17 @@ void TestListTest::CreateList(DWORD style, int rows)
 void TestListTest::FillRows(int rows)
 {
     list_.DeleteAllItems();
-    HICON icon = ::LoadIconA(nullptr, IDI_APPLICATION);
+    HICON icon = ::LoadIconW(nullptr, IDI_APPLICATION);
     while (list_.m_imageList.GetImageCount() < rows)
         list_.m_imageList.Add(icon);
     for (int row = 0; row < rows; ++row) {
         const std::string name = std::to_string(row + 1);
         const std::string second = "second " + name;
-        LVITEMA item{};
+        std::wstring wideName = ToWide(name);
+        LVITEMW item{};
         item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
         item.iItem = row;
-        item.pszText = const_cast<char*>(name.c_str());
+        item.pszText = &wideName[0];
         item.iImage = row;
         item.lParam = 100 + row;
         list_.InsertItem(&item);
@@ -80,9 +81,9 @@ std::string TestListTest::Order() const
     return order;
 }
 
-LVITEMA TestListTest::ItemAt(int row) const
+LVITEMW TestListTest::ItemAt(int row) const
 {
-    LVITEMA item{};
+    LVITEMW item{};
     item.mask = LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
     item.stateMask = static_cast<UINT>(-1);
     item.iItem = row;

@@ -48,7 +48,7 @@ protected:
     // The rows' first column, "1 3 2 4 5".
     std::string Order() const;
     // The row's image, item data and state.
-    LVITEMA ItemAt(int row) const;
+    LVITEMW ItemAt(int row) const;
     std::vector<int> SelectedRows() const;
     CRect RowRect(int row) const;
 

@@ -15,7 +15,7 @@ TEST_F(FlatHeaderTest, KeepsOneLimitsRecordPerItemByIndex)
     EXPECT_EQ(limits.cxMax, -1);
 
     AddItems({});
-    HDITEMA item{};
+    HDITEMW item{};
     item.mask = HDI_WIDTH;
     item.cxy = 30;
     header_.InsertItem(0, &item);
@@ -87,7 +87,7 @@ TEST_F(FlatHeaderTest, DragWindowShowsThePressedColumnAtThePointerWhileTheColumn
     char className[32] = "";
     ::GetClassNameA(drag, className, sizeof(className));
     EXPECT_STREQ(className, "MFCFHDragWnd");
-    EXPECT_EQ(::GetWindowLongA(drag, GWL_EXSTYLE) & (WS_EX_TOPMOST | WS_EX_TOOLWINDOW), WS_EX_TOPMOST | WS_EX_TOOLWINDOW);
+    EXPECT_EQ(::GetWindowLongW(drag, GWL_EXSTYLE) & (WS_EX_TOPMOST | WS_EX_TOOLWINDOW), WS_EX_TOPMOST | WS_EX_TOOLWINDOW);
     EXPECT_FALSE(::IsWindowVisible(drag));
 
     MoveTo(CPoint(100, 10));
@@ -265,20 +265,20 @@ TEST_F(FlatHeaderDivider, AFixedColumnShowsTheArrowAndCannotBeResized)
     EXPECT_FALSE(header_.m_bHitItemSizable);
     EXPECT_EQ(header_.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(header_.m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
               TRUE);
-    EXPECT_EQ(::GetCursor(), ::LoadCursorA(nullptr, IDC_ARROW));
+    EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_ARROW));
     PressOnDivider();
     EXPECT_FALSE(header_.m_bTrackingDivider);
     EXPECT_NE(::GetCapture(), header_.m_hWnd);
     Release(Divider());
 
     header_.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(119, 10));
-    EXPECT_EQ(parent_.Count(HDN_DIVIDERDBLCLICKA) + parent_.Count(HDN_DIVIDERDBLCLICKW), 0);
+    EXPECT_EQ(parent_.Count(HDN_DIVIDERDBLCLICKW) + parent_.Count(HDN_DIVIDERDBLCLICKW), 0);
 
     // A resizable column gets the control's own double click.
     header_.SetColumnLimits(0, {0, -1});
     HitTestAt(Divider());
     header_.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(119, 10));
-    EXPECT_EQ(parent_.Count(HDN_DIVIDERDBLCLICKA) + parent_.Count(HDN_DIVIDERDBLCLICKW), 1);
+    EXPECT_EQ(parent_.Count(HDN_DIVIDERDBLCLICKW) + parent_.Count(HDN_DIVIDERDBLCLICKW), 1);
 }
 
 TEST_F(FlatHeaderDivider, LosingTheCaptureWhileTrackingReleasesTheClip)

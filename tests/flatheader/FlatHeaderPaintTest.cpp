@@ -88,7 +88,7 @@ TEST_F(FlatHeaderTest, SortArrowsLieExactlyOnTheirSegmentsWithoutEndPoints)
          {"FFFFFFFFF", "SSSSSSSSF", "SFFFFFFHF", "FSFFFFHFF", "FSFFFFHFF", "FFSFFHFFF", "FFSFFHFFF", "FFFSHFFFF",
           "FFFSHFFFF", "FFFFFFFFF"}},
     };
-    HDITEMA item{};
+    HDITEMW item{};
     item.mask = HDI_FORMAT;
     item.fmt = HDF_LEFT;
     for (const auto& arrow : arrows) {
@@ -166,9 +166,9 @@ void ExpectPaintedExactlyIn(const std::vector<bool>& painted, const std::vector<
 
 TEST_F(FlatHeaderLayout, ItemPartsGoWhereTheJustificationPutsThemAndPartsThatDoNotFitAreLeftOut)
 {
-    const char text[] = "Files";
+    wchar_t text[] = L"Files";
     Canvas measure(1, 1);
-    const int tw = measure.dc.GetTextExtent(text, 5).cx;
+    const int tw = measure.dc.GetTextExtent("Files").cx;
     const int kAll = HDF_STRING | HDF_IMAGE | HDF_BITMAP;
     const struct {
         const char* what;
@@ -190,10 +190,10 @@ TEST_F(FlatHeaderLayout, ItemPartsGoWhereTheJustificationPutsThemAndPartsThatDoN
         {"both justification bits: nothing", HDF_JUSTIFYMASK | kAll, 200, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
     };
     for (const auto& c : cases) {
-        HDITEMA item{};
+        HDITEMW item{};
         item.mask = HDI_FORMAT | HDI_TEXT | HDI_IMAGE | HDI_BITMAP;
         item.fmt = c.fmt;
-        item.pszText = const_cast<char*>(text);
+        item.pszText = text;
         item.iImage = 0;
         item.hbm = bitmap_;
         Canvas canvas(210, 18);
@@ -219,8 +219,8 @@ TEST_F(FlatHeaderTest, AnItemTextIsPaintedCutTo79Characters)
     const auto paintWithText = [&](int length) {
         while (header_.GetItemCount() > 0)
             header_.DeleteItem(0);
-        std::string text(length, 'i');
-        HDITEMA item{};
+        std::wstring text(length, L'i');
+        HDITEMW item{};
         item.mask = HDI_WIDTH | HDI_FORMAT | HDI_TEXT;
         item.cxy = 1100;
         item.fmt = HDF_LEFT | HDF_STRING;

@@ -8,7 +8,7 @@ int CNotifyRecorder::Count(UINT code) const
 
 BOOL CNotifyRecorder::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
 {
-    const NMHEADERA* notify = reinterpret_cast<const NMHEADERA*>(lParam);
+    const NMHEADERW* notify = reinterpret_cast<const NMHEADERW*>(lParam);
     codes.push_back(notify->hdr.code);
     if (notify->hdr.code == HDN_BEGINDRAG || notify->hdr.code == HDN_ENDDRAG)
         items.push_back(notify->iItem);
@@ -56,10 +56,10 @@ COLORREF ColourNamed(char name)
 
 void FlatHeaderTest::SetUp()
 {
-    HWND parent = ::CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 100, 100, kWidth + 20, 60, nullptr,
+    HWND parent = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 100, 100, kWidth + 20, 60, nullptr,
                                     nullptr, nullptr, nullptr);
     ASSERT_TRUE(parent_.SubclassWindow(parent));
-    HWND header = ::CreateWindowExA(0, WC_HEADERA, "", WS_CHILD | WS_VISIBLE | HDS_BUTTONS | HDS_HORZ | HDS_DRAGDROP,
+    HWND header = ::CreateWindowExW(0, WC_HEADERW, L"", WS_CHILD | WS_VISIBLE | HDS_BUTTONS | HDS_HORZ | HDS_DRAGDROP,
                                     0, 0, kWidth, kHeight, parent, reinterpret_cast<HMENU>(kHeaderId), nullptr, nullptr);
     ASSERT_TRUE(header_.SubclassWindow(header));
     header_.m_crFace = kFace;
@@ -78,7 +78,7 @@ void FlatHeaderTest::TearDown()
 void FlatHeaderTest::AddItems(const std::vector<int>& widths)
 {
     for (int width : widths) {
-        HDITEMA item{};
+        HDITEMW item{};
         item.mask = HDI_WIDTH | HDI_FORMAT;
         item.cxy = width;
         item.fmt = HDF_LEFT;
@@ -88,10 +88,10 @@ void FlatHeaderTest::AddItems(const std::vector<int>& widths)
 
 void FlatHeaderTest::SetFormat(int item, int fmt)
 {
-    HDITEMA format{};
+    HDITEMW format{};
     format.mask = HDI_FORMAT;
     format.fmt = fmt;
-    header_.SendMessage(HDM_SETITEMA, item, reinterpret_cast<LPARAM>(&format));
+    header_.SendMessage(HDM_SETITEMW, item, reinterpret_cast<LPARAM>(&format));
 }
 
 CRect FlatHeaderTest::ItemRect(int item) const

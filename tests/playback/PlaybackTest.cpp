@@ -164,7 +164,7 @@ TEST_F(Playback, SavingTheFileThatPlaysStopsItsPlaybackAndWritesTheTag)
     ASSERT_TRUE(WaitFor([&] { return Mode() == MCI_MODE_PLAY && Position() > 100; }));
 
     ui::MessageBoxAnswerer boxes;
-    ::SetWindowTextA(Item(IDC_TITLE), "Heard and fixed");
+    ui::SetText(Item(IDC_TITLE), "Heard and fixed");
     Command(ID_FILE_SAVE);
 
     EXPECT_TRUE(boxes.Seen().empty()) << boxes.Seen()[0].text;
@@ -183,7 +183,7 @@ TEST_F(Playback, SavingAnotherFileKeepsPlaying)
     SelectRow(0);
     Command(ID_PLAY);
     SelectRow(1);
-    ::SetWindowTextA(Item(IDC_TITLE), "Other");
+    ui::SetText(Item(IDC_TITLE), "Other");
     Command(ID_FILE_SAVE);
     ASSERT_NE(Player(), nullptr);
     EXPECT_EQ(Mode(), MCI_MODE_PLAY);

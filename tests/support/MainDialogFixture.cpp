@@ -83,7 +83,7 @@ MainDialogTest::FileDialogSeen MainDialogTest::AddThroughFileDialog(const std::w
         seen.readOnlyBoxShown = ::IsWindowVisible(::GetDlgItem(box, chx1));
         HWND name = ::GetDlgItem(box, cmb13) ? ::GetDlgItem(box, cmb13) : ::GetDlgItem(box, edt1);
         ::SetWindowTextW(name, typedNames.c_str());
-        ::PostMessageA(box, WM_COMMAND, cancel ? IDCANCEL : IDOK, 0);
+        ::PostMessageW(box, WM_COMMAND, cancel ? IDCANCEL : IDOK, 0);
     });
     dlg_.SendMessage(WM_COMMAND, ID_FILE_ADD, 0);
     return seen;

@@ -10,28 +10,28 @@ namespace ui {
 void PumpMessages()
 {
     MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (CWnd::WalkPreTranslateTree(::GetAncestor(msg.hwnd, GA_ROOT), &msg))
             continue;
         ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
+        ::DispatchMessageW(&msg);
     }
 }
 
 void PressKey(HWND hWnd, UINT vk)
 {
-    UINT scan = ::MapVirtualKeyA(vk, MAPVK_VK_TO_VSC);
-    ::PostMessageA(hWnd, WM_KEYDOWN, vk, 1 | (scan << 16));
-    ::PostMessageA(hWnd, WM_KEYUP, vk, 1 | (scan << 16) | (3u << 30));
+    UINT scan = ::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
+    ::PostMessageW(hWnd, WM_KEYDOWN, vk, 1 | (scan << 16));
+    ::PostMessageW(hWnd, WM_KEYUP, vk, 1 | (scan << 16) | (3u << 30));
     PumpMessages();
 }
 
 void TypeText(HWND hWnd, const std::string& text)
 {
     ::SetFocus(hWnd);
-    ::SendMessageA(hWnd, EM_SETSEL, 0, -1);
+    ::SendMessageW(hWnd, EM_SETSEL, 0, -1);
     for (char c : text)
-        ::PostMessageA(hWnd, WM_CHAR, static_cast<unsigned char>(c), 1);
+        ::PostMessageW(hWnd, WM_CHAR, static_cast<unsigned char>(c), 1);
     PumpMessages();
 }
 
@@ -50,7 +50,7 @@ void DropPaths(HWND hWnd, const std::vector<std::basic_string<Char>>& paths, CPo
     drop->fWide = sizeof(Char) == sizeof(wchar_t);
     std::copy(names.begin(), names.end(), reinterpret_cast<Char*>(drop + 1));
     ::GlobalUnlock(block);
-    ::PostMessageA(hWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
+    ::PostMessageW(hWnd, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
     PumpMessages();
 }
 }
@@ -76,8 +76,8 @@ void ClickWith(HWND hWnd, CPoint client, UINT down, UINT up, WPARAM buttonFlag)
 {
     CPoint screen = ClientToScreen(hWnd, client);
     ::SetCursorPos(screen.x, screen.y);
-    ::PostMessageA(hWnd, down, buttonFlag, MAKELPARAM(client.x, client.y));
-    ::PostMessageA(hWnd, up, 0, MAKELPARAM(client.x, client.y));
+    ::PostMessageW(hWnd, down, buttonFlag, MAKELPARAM(client.x, client.y));
+    ::PostMessageW(hWnd, up, 0, MAKELPARAM(client.x, client.y));
     PumpMessages();
 }
 }
@@ -95,28 +95,31 @@ void RightClick(HWND hWnd, CPoint client)
 void ClickHeaderItem(HWND header, int item)
 {
     CRect rect;
-    ::SendMessageA(header, HDM_GETITEMRECT, item, reinterpret_cast<LPARAM>(&rect));
+    ::SendMessageW(header, HDM_GETITEMRECT, item, reinterpret_cast<LPARAM>(&rect));
     const CPoint centre((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     const CPoint screen = ClientToScreen(header, centre);
-    ::SendMessageA(header, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+    ::SendMessageW(header, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
     Click(header, centre);
 }
 
 std::string WindowText(HWND hWnd)
 {
-    char text[4096] = "";
-    ::GetWindowTextA(hWnd, text, sizeof(text));
-    return text;
+    return GetWindowTextString(hWnd).Str();
+}
+
+void SetText(HWND hWnd, const std::string& utf8)
+{
+    ::SetWindowTextW(hWnd, ToWide(utf8).c_str());
 }
 
 namespace {
 std::vector<ModalAnswerer*> g_answerers;
 
-bool IconIs(HWND box, LPCSTR systemIcon)
+bool IconIs(HWND box, LPCWSTR systemIcon)
 {
     HWND icon = ::GetDlgItem(box, 1088);
-    HICON shown = reinterpret_cast<HICON>(::SendMessageA(icon, STM_GETICON, 0, 0));
-    return icon && shown == ::LoadIconA(nullptr, systemIcon);
+    HICON shown = reinterpret_cast<HICON>(::SendMessageW(icon, STM_GETICON, 0, 0));
+    return icon && shown == ::LoadIconW(nullptr, systemIcon);
 }
 
 std::string ClassName(HWND hWnd)
@@ -188,7 +191,7 @@ MessageBoxSeen ReadMessageBox(HWND box)
 MessageBoxAnswerer::MessageBoxAnswerer(int button)
     : answerer_(ModalAnswerer::MessageBox, [this, button](HWND box) {
           seen_.push_back(ReadMessageBox(box));
-          ::PostMessageA(box, WM_COMMAND, button, 0);
+          ::PostMessageW(box, WM_COMMAND, button, 0);
       })
 {
 }
@@ -203,8 +206,8 @@ MenuAnswerer::MenuAnswerer(int position)
                   return;
               }
               for (int i = 0; i <= position; ++i)
-                  ::PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
-              ::PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
+                  ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+              ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
           })
 {
 }
@@ -214,7 +217,7 @@ SentMessageRecorder* g_recorder = nullptr;
 }
 
 SentMessageRecorder::SentMessageRecorder(HWND hWnd)
-    : hWnd_(hWnd), hook_(::SetWindowsHookExA(WH_CALLWNDPROC, &OnCallWndProc, nullptr, ::GetCurrentThreadId()))
+    : hWnd_(hWnd), hook_(::SetWindowsHookExW(WH_CALLWNDPROC, &OnCallWndProc, nullptr, ::GetCurrentThreadId()))
 {
     g_recorder = this;
 }

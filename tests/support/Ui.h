@@ -31,6 +31,8 @@ void DropFiles(HWND hWnd, const std::vector<std::wstring>& paths, CPoint client 
 
 CPoint ClientToScreen(HWND hWnd, CPoint client);
 std::string WindowText(HWND hWnd);
+// Sets a window's text from UTF-8, as typing or pasting it would leave it.
+void SetText(HWND hWnd, const std::string& utf8);
 
 // What a message box showed.
 struct MessageBoxSeen {

@@ -17,9 +17,9 @@ TEST_F(GenreList, HoldsTheEightyGenresThenNoneAndShowsBluesAtStart)
         {67, "Psychadelic"}, {78, "RocknRoll"}, {79, "HardRock"}, {80, "None"},
     };
     for (const auto& [entry, text] : samples) {
-        char shown[64] = "";
+        wchar_t shown[64] = L"";
         dlg_.m_genreCombo.SendMessage(CB_GETLBTEXT, entry, reinterpret_cast<LPARAM>(shown));
-        EXPECT_STREQ(shown, text) << "entry " << entry;
+        EXPECT_EQ(FromWide(shown).Str(), text) << "entry " << entry;
     }
     EXPECT_EQ(GenreShown(), "Blues");
 }

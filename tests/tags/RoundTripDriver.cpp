@@ -19,17 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using RoundTrip = TagDialogTest;
 
-std::string Utf8ToAnsi(const std::string& utf8)
-{
-    std::wstring wide(utf8.size(), L'\0');
-    wide.resize(::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide[0],
-                                      static_cast<int>(wide.size())));
-    std::string ansi(wide.size() * 2, '\0');
-    ansi.resize(::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), &ansi[0],
-                                      static_cast<int>(ansi.size()), nullptr, nullptr));
-    return ansi;
-}
-
 const std::pair<const char*, int> kEditableFields[] = {
     {"title", IDC_TITLE}, {"artist", IDC_ARTIST}, {"album", IDC_ALBUM}, {"year", IDC_YEAR}, {"comment", IDC_COMMENT},
 };
@@ -38,10 +27,10 @@ const std::pair<const char*, int> kEditableFields[] = {
 void ApplyEdit(HWND genreBox, const std::string& line, const std::function<void(int, const char*)>& type)
 {
     const size_t equals = line.find('=');
-    const std::string field = line.substr(0, equals), value = Utf8ToAnsi(line.substr(equals + 1));
+    const std::string field = line.substr(0, equals), value = line.substr(equals + 1);
     if (field == "genre") {
-        ::SendMessageA(genreBox, CB_SETCURSEL,
-                       ::SendMessageA(genreBox, CB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(value.c_str())), 0);
+        ::SendMessageW(genreBox, CB_SETCURSEL,
+                       ::SendMessageW(genreBox, CB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(ToWide(value).c_str())), 0);
         return;
     }
     for (const auto& [name, control] : kEditableFields)

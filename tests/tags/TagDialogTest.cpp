@@ -51,9 +51,9 @@ std::string TagDialogTest::GenreShown() const
     int entry = dlg_.m_genreCombo.GetCurSel();
     if (entry == CB_ERR)
         return "";
-    char text[64] = "";
+    wchar_t text[64] = L"";
     dlg_.m_genreCombo.SendMessage(CB_GETLBTEXT, entry, reinterpret_cast<LPARAM>(text));
-    return text;
+    return FromWide(text).Str();
 }
 
 void TagDialogTest::ClickRow(int row)

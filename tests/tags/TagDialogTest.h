@@ -24,7 +24,7 @@ protected:
     // Title, artist, album, year, genre and comment as the dialog shows them.
     std::vector<std::string> Shown() const;
     std::string GenreShown() const;
-    void Type(int field, const char* text) { ::SetWindowTextA(Item(field), text); }
+    void Type(int field, const char* text) { ui::SetText(Item(field), text); }
     void ClickRow(int row);
     void Command(UINT id);
 };

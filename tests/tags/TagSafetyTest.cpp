@@ -260,8 +260,7 @@ namespace {
 
 // Both ways of putting a grown file in place (a hard link, and on file systems without links a
 // rename) leave the complete new file with the old one's attributes, and nothing beside it.
-// Either way the file keeps its name, also one the code page cannot spell, which the program only
-// knows by its short name.
+// Either way the file keeps its name, in whatever script.
 TEST_F(TagSafety, AGrownFileTakesTheOldOnesPlaceWithItsAttributes)
 {
     for (ReplaceMethod method : {ReplaceMethod::HardLinkOrRename, ReplaceMethod::Rename}) {
@@ -272,10 +271,8 @@ TEST_F(TagSafety, AGrownFileTakesTheOldOnesPlaceWithItsAttributes)
             const fs::path file = folder / name;
             const Bytes original = Concat({FullTag("Old"), Audio()});
             fixture::WriteFile(file.wstring(), original);
-            wchar_t shortPath[MAX_PATH];
-            ASSERT_NE(::GetShortPathNameW(file.wstring().c_str(), shortPath, MAX_PATH), 0u);
-            const std::string path = ToAnsi(shortPath);
-            ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+            const std::string path = FromWide(file.wstring()).Str();
+            ::SetFileAttributesW(file.wstring().c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
             TagEdit edit;
             edit.texts[0] = "A title that outgrows the room";
 

@@ -37,7 +37,7 @@ protected:
         dlg_.DestroyWindow();
     }
     HWND Field(int id) { return dlg_.GetDlgItem(id); }
-    int Limit(int id) { return static_cast<int>(::SendMessageA(Field(id), EM_GETLIMITTEXT, 0, 0)); }
+    int Limit(int id) { return static_cast<int>(::SendMessageW(Field(id), EM_GETLIMITTEXT, 0, 0)); }
 
     CTwoFieldDlg dlg_;
 };
@@ -55,8 +55,8 @@ TEST_F(DataExchange, ShowingFieldsSetsTheirTextsAndLimits)
 
 TEST_F(DataExchange, TakingFieldsWithinTheirLimitsSucceeds)
 {
-    ::SetWindowTextA(Field(IDC_TITLE), std::string(30, 't').c_str());
-    ::SetWindowTextA(Field(IDC_YEAR), "2001");
+    ui::SetText(Field(IDC_TITLE), std::string(30, 't').c_str());
+    ui::SetText(Field(IDC_YEAR), "2001");
     ui::MessageBoxAnswerer boxes;
     EXPECT_TRUE(dlg_.UpdateData(TRUE));
     EXPECT_EQ(dlg_.m_strTitle, std::string(30, 't').c_str());
@@ -68,8 +68,8 @@ TEST_F(DataExchange, ATextOverItsLimitFailsAndStopsTheExchangeAtThatField)
 {
     // The program may put a longer text into a field; the limit only stops typing.
     const std::string longTitle(40, 'x');
-    ::SetWindowTextA(Field(IDC_TITLE), longTitle.c_str());
-    ::SetWindowTextA(Field(IDC_YEAR), "2001");
+    ui::SetText(Field(IDC_TITLE), longTitle.c_str());
+    ui::SetText(Field(IDC_YEAR), "2001");
     ASSERT_EQ(ui::WindowText(Field(IDC_TITLE)), longTitle);
 
     ui::MessageBoxAnswerer boxes;
@@ -91,7 +91,7 @@ TEST_F(DataExchange, TypingStopsAtTheLimit)
     ASSERT_TRUE(dlg_.UpdateData(FALSE));
     ::SetFocus(Field(IDC_YEAR));
     for (char c : std::string("199901"))
-        ::SendMessageA(Field(IDC_YEAR), WM_CHAR, c, 1);
+        ::SendMessageW(Field(IDC_YEAR), WM_CHAR, c, 1);
     EXPECT_EQ(ui::WindowText(Field(IDC_YEAR)), "1999");
 }
 

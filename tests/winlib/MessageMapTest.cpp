@@ -57,8 +57,8 @@ class MessageMap : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HWND parent = ::CreateWindowExA(0, "STATIC", "parent", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
-        HWND child = ::CreateWindowExA(0, "STATIC", "child", WS_CHILD, 0, 0, 50, 20, parent,
+        HWND parent = ::CreateWindowExW(0, L"STATIC", L"parent", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+        HWND child = ::CreateWindowExW(0, L"STATIC", L"child", WS_CHILD, 0, 0, 50, 20, parent,
                                        reinterpret_cast<HMENU>(kChildId), nullptr, nullptr);
         ASSERT_TRUE(parent_.SubclassWindow(parent));
         ASSERT_TRUE(child_.SubclassWindow(child));
@@ -98,14 +98,14 @@ TEST_F(MessageMap, TheControlThatSentANotificationHandlesItFirst)
 
 TEST_F(MessageMap, UnmappedMessagesGetTheControlsOwnProcessing)
 {
-    ::SetWindowTextA(parent_, "changed");
+    ui::SetText(parent_, "changed");
     EXPECT_EQ(ui::WindowText(parent_), "changed");
 }
 
 TEST_F(MessageMap, AnExceptionStopsAtTheWindowProcedure)
 {
     EXPECT_EQ(parent_.SendMessage(kThrow), 0);
-    ::SetWindowTextA(parent_, "still working");
+    ui::SetText(parent_, "still working");
     EXPECT_EQ(ui::WindowText(parent_), "still working");
 }
 
@@ -148,9 +148,9 @@ END_MESSAGE_MAP()
 
 TEST(SelfDeletingWindow, IsNotWrittenToAfterItDeletedItselfWhileHandlingAMessage)
 {
-    HWND hWnd = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 50, 20, nullptr, nullptr, nullptr, nullptr);
+    HWND hWnd = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 50, 20, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE((new CSelfDeleting)->SubclassWindow(hWnd));
-    ::SendMessageA(hWnd, kDestroyYourself, 0, 0);
+    ::SendMessageW(hWnd, kDestroyYourself, 0, 0);
     EXPECT_FALSE(::IsWindow(hWnd));
     const unsigned char* begin = g_selfDeletingMemory;
     const unsigned char* end = begin + sizeof(CSelfDeleting);

@@ -10,12 +10,12 @@ class ToolBar : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HWND parent = ::CreateWindowExA(0, "STATIC", "parent", WS_POPUP | WS_VISIBLE, 0, 0, 400, 200, nullptr,
+        HWND parent = ::CreateWindowExW(0, L"STATIC", L"parent", WS_POPUP | WS_VISIBLE, 0, 0, 400, 200, nullptr,
                                         nullptr, nullptr, nullptr);
         ASSERT_TRUE(parent_.SubclassWindow(parent));
         ASSERT_TRUE(bar_.CreateEx(&parent_, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS,
                                   AFX_IDW_TOOLBAR));
-        ASSERT_TRUE(bar_.LoadToolBar(MAKEINTRESOURCEA(IDR_TOOLBAR)));
+        ASSERT_TRUE(bar_.LoadToolBar(MAKEINTRESOURCEW(IDR_TOOLBAR)));
     }
     void TearDown() override { parent_.DestroyWindow(); }
 
@@ -60,9 +60,9 @@ TEST_F(ToolBar, AButtonTextIsAddedToTheControlOnceUntilTheTableIsCleared)
     bar_.m_buttonTexts.clear();
     ASSERT_TRUE(bar_.SetButtonText(4, "Same"));
     EXPECT_NE(StringOf(4), StringOf(0));
-    char text[32] = "";
-    ::SendMessageA(bar_, TB_GETBUTTONTEXTA, ID_FILE_REMOVE, reinterpret_cast<LPARAM>(text));
-    EXPECT_STREQ(text, "Same");
+    wchar_t text[32] = L"";
+    ::SendMessageW(bar_, TB_GETBUTTONTEXTW, ID_FILE_REMOVE, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, L"Same");
 }
 
 TEST_F(ToolBar, RepositionBarsPutsTheBarAcrossTheTopOfTheClientArea)
