@@ -4,8 +4,10 @@
 #include <vector>
 
 namespace {
-// Room for the names of a large multiple selection in the open-file dialog, in characters.
-const DWORD kNameBufferSize = 20000;
+// Room, in characters, for what a multiple selection in the open-file dialog gives back: a folder of
+// the longest path the system allows and as many names as the list takes, each of the longest
+// length a file system allows.
+const DWORD kNameBufferSize = 32768 + CFileListCtrl::kMaxFiles * 256;
 
 std::vector<std::wstring> ChosenPaths(const CFileDialog& dialog)
 {
@@ -36,8 +38,12 @@ void CMainDlg::OnAddFiles()
     dialog.m_ofn.lpstrFile = names.data();
     dialog.m_ofn.nMaxFile = kNameBufferSize;
     dialog.m_ofn.lpstrTitle = L"Add Files to Edit";
-    if (dialog.DoModal() != IDOK)
+    if (dialog.DoModal() != IDOK) {
+        if (::CommDlgExtendedError() == FNERR_BUFFERTOOSMALL)
+            ProgramMessageBox("So many files were chosen that their names did not fit. Please add them in smaller "
+                              "batches.", MB_OK | MB_ICONEXCLAMATION);
         return;
+    }
 
     if (!m_fileList.m_bImageListReady)
         m_fileList.EnsureImageList();

@@ -9,11 +9,10 @@ inline UINT DragQueryFileCount(HDROP hDrop)
     return ::DragQueryFileW(hDrop, 0xFFFFFFFF, nullptr, 0);
 }
 
-// The item's full path as the shell holds it, whatever the ANSI code page can spell; a longer one is
-// cut to MAX_PATH - 1 characters.
+// The item's full path as the shell holds it, in any script and of any length.
 inline std::wstring DragQueryPath(HDROP hDrop, UINT nIndex)
 {
-    wchar_t path[MAX_PATH] = L"";
-    ::DragQueryFileW(hDrop, nIndex, path, MAX_PATH);
+    std::wstring path(::DragQueryFileW(hDrop, nIndex, nullptr, 0) + 1, L'\0');
+    path.resize(::DragQueryFileW(hDrop, nIndex, &path[0], static_cast<UINT>(path.size())));
     return path;
 }

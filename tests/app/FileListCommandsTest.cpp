@@ -31,23 +31,20 @@ TEST_F(FileListCommands, AddFileAppendsTheChosenFilesThroughTheOpenFileDialog)
     EXPECT_EQ(::ImageList_GetImageCount(dlg_.m_fileList.GetImageList(LVSIL_SMALL)), 3);
 }
 
-// Under Wine's code page 1252: the dialog gives the names whole; those the code page cannot spell are
-// listed by their short names, which open the real file for loading and saving.
-TEST_F(FileListCommands, AddFileListsNamesTheCodePageCannotSpellByShortNamesThatOpenTheFile)
+// The dialog gives the names whole, in any script and however long the path.
+TEST_F(FileListCommands, AddFileListsFilesNamedInAnyScriptAndOfAnyLengthByTheirRealPaths)
 {
-    const std::vector<std::wstring> paths = WriteFilesNamedInAnyScript();
-    std::wstring typed;
-    for (const std::wstring& path : paths)
-        typed += L"\"" + std::filesystem::path(path).filename().wstring() + L"\" ";
-    ui::MessageBoxAnswerer boxes;
-    AddThroughFileDialog(typed);
-    EXPECT_TRUE(boxes.Seen().empty());
-    ASSERT_EQ(Rows(), 4);
-    EXPECT_EQ(Row(0), dir_.File("a-plain.mp3"));
-    EXPECT_EQ(Row(1), dir_.File("") + "Bj\xF6rk-J\xF3ga.mp3");
-    for (int row = 0; row < 4; ++row) {
-        ExpectRowOpens(row, paths[row]);
-        ExpectRowEditsTheFile(row, paths[row]);
+    const std::vector<ScriptFile> files = WriteFilesNamedInAnyScript();
+    for (const ScriptFile& file : files) {
+        SCOPED_TRACE(FromWide(file.path).Str());
+        dlg_.m_fileList.DeleteAllItems();
+        ui::MessageBoxAnswerer boxes;
+        AddThroughFileDialog(L"\"" + file.path + L"\"");
+        EXPECT_TRUE(boxes.Seen().empty());
+        ASSERT_EQ(Rows(), 1);
+        EXPECT_EQ(Row(0), FromWide(file.path).Str());
+        ExpectRowOpens(0, file.path);
+        ExpectRowEditsTheFile(0, file);
     }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The main flows of the running program, driven with real mouse and keyboard input (xdotool) on the
 virtual display, the way a user works: add files through the open-file dialog, click a row, type a
-title, save with the toolbar, Undo, sort by the heading, drag a row, play and stop from the context
+title, save with the toolbar, Undo, a file named and titled in other scripts with a title typed in
+another, sort by the heading, drag a row, play and stop from the context
 menu, Remove and New List with their questions, rows dropped in a longer list (no row is selected
 after a drop, after auto-scroll or a lost mouse capture either), the About box and Help Contents.
 
@@ -22,6 +23,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 WINE_RUN = os.path.join(HERE, "..", "..", "scripts", "wine-run.sh")
 AUDIO = (b"\xff\xfb\x90\x64" + bytes(413)) * 20
 TITLES = {"c.mp3": "Charlie", "a.mp3": "Alpha", "b.mp3": "Bravo"}
+SCRIPT_NAME, SCRIPT_TITLE = "Звезда-αβγ.mp3", "戦場のメリークリスマス"
+TYPED_TITLE = "Кино 🎸 Ελλάδα"
 # More rows than the list shows, for the drops.
 TITLES.update({f"d{i:02d}.mp3": f"Drop {i}" for i in range(1, 21)})
 
@@ -43,7 +46,7 @@ class Program:
         with tempfile.TemporaryFile() as out:
             subprocess.run([WINE_RUN, self.probe_exe], stdout=out, stderr=subprocess.DEVNULL)
             out.seek(0)
-            out = out.read().decode("cp1252")
+            out = out.read().decode("utf-8")
         state = {"rows": [], "fields": [], "buttons": [], "windows": [], "selected": None, "selection": []}
         for line in out.splitlines():
             key, *values = line.split("\t")
@@ -161,6 +164,26 @@ def flows(program, folder):
         time.sleep(1)
         if open(os.path.join(folder, "a.mp3"), "rb").read() != before:
             raise Failed("a save after Undo changed the file")
+
+    def other_scripts_by_keyboard():
+        add_files([SCRIPT_NAME])
+        state = p.state()
+        if row_names(state) != [SCRIPT_NAME]:
+            raise Failed(f"the row reads {row_names(state)}")
+        click(state["rows"][0][1])
+        state = p.wait("the Japanese title", lambda s: s["fields"] and s["fields"][0][0] == SCRIPT_TITLE)
+        click(state["fields"][0][1])
+        xdo("key", "End", "shift+Home")
+        xdo("type", "--delay", "40", TYPED_TITLE)
+        state = p.wait("the typed title", lambda s: s["fields"][0][0] == TYPED_TITLE)
+        click(state["buttons"][save_button])
+        path = os.path.join(folder, SCRIPT_NAME)
+        deadline = time.time() + 10
+        while title_in_file(path) != TYPED_TITLE:
+            if time.time() > deadline:
+                raise Failed(SCRIPT_NAME + " holds " + title_in_file(path))
+            time.sleep(0.3)
+        new_list_with_question()
 
     def sort_by_heading():
         state = p.state()
@@ -281,6 +304,7 @@ def flows(program, folder):
             ("play and stop", play_and_stop),
             ("remove with its question", remove_with_question),
             ("new list with its question", new_list_with_question),
+            ("other scripts, typed by hand", other_scripts_by_keyboard),
             ("drops leave no row selected", drops_leave_no_row_selected),
             ("a drag that loses the mouse", drag_that_loses_the_mouse),
             ("a drop after auto-scroll", drop_after_auto_scroll),
@@ -294,12 +318,12 @@ def main():
     shots = os.path.join(os.path.dirname(exe), "e2e-failures")
     shutil.rmtree(shots, ignore_errors=True)
     folder = tempfile.mkdtemp(prefix="corvella-e2e-")
-    for name, title in TITLES.items():
+    for name, title in list(TITLES.items()) + [(SCRIPT_NAME, SCRIPT_TITLE)]:
         path = os.path.join(folder, name)
         with open(path, "wb") as f:
             f.write(AUDIO)
         tags = ID3()
-        tags.add(TIT2(encoding=0, text=title))
+        tags.add(TIT2(encoding=1, text=title))
         tags.save(path, v2_version=3)
     program = Program(exe, probe, folder, shots)
     failures = 0

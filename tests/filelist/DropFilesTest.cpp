@@ -79,56 +79,24 @@ TEST_F(DropFiles, FoldersAndOtherFilesBecomeRowsAtTheEndAndMissingPathsAreSkippe
     EXPECT_EQ(dlg_.m_fileList.GetNextItem(-1, LVNI_SELECTED), 1) << "new rows are not selected";
 }
 
-// Under Wine's code page 1252: names it spells stay as they are; the others are listed by their short
-// names, which open the real file for loading and saving.
-TEST_F(DropFiles, NamesTheCodePageCannotSpellAreListedByShortNamesThatOpenTheFile)
+// Every script, and a path longer than MAX_PATH: each row shows the real full path, opens the very
+// file, shows its title and saves what is typed, in its own script.
+TEST_F(DropFiles, FilesNamedInAnyScriptAndOfAnyLengthAreListedByTheirRealPaths)
 {
-    const std::vector<std::wstring> paths = WriteFilesNamedInAnyScript();
+    const std::vector<ScriptFile> files = WriteFilesNamedInAnyScript();
+    std::vector<std::wstring> paths;
+    for (const ScriptFile& file : files)
+        paths.push_back(file.path);
     ui::MessageBoxAnswerer boxes;
     ui::DropFiles(list_, paths);
-    ASSERT_EQ(Rows(), 4);
     EXPECT_TRUE(boxes.Seen().empty());
-    EXPECT_EQ(Row(0), dir_.File("a-plain.mp3"));
-    EXPECT_EQ(Row(1), dir_.File("") + "Bj\xF6rk-J\xF3ga.mp3");
-    for (int row = 0; row < 4; ++row) {
-        ExpectRowOpens(row, paths[row]);
+    ASSERT_EQ(Rows(), static_cast<int>(files.size()));
+    for (int row = 0; row < Rows(); ++row) {
+        EXPECT_EQ(Row(row), FromWide(files[row].path).Str());
         EXPECT_EQ(ImageOf(row), row);
+        ExpectRowOpens(row, files[row].path);
+        ExpectRowEditsTheFile(row, files[row]);
     }
-    for (int row : {2, 3}) {
-        const std::string shortName = Row(row);
-        EXPECT_TRUE(std::all_of(shortName.begin(), shortName.end(), [](char c) { return c > 0 && c < 0x7F; })) << shortName;
-    }
-    for (int row = 0; row < 4; ++row)
-        ExpectRowEditsTheFile(row, paths[row]);
-}
-
-// Wine keeps a short name for every file, so a name without one is a path that does not exist: the
-// system gives no short name for it either, and the file is left out the same way.
-TEST_F(DropFiles, FilesWithoutANameTheCodePageSpellsAreLeftOutWithOneMessage)
-{
-    const std::string plain = Mp3("plain.mp3");
-    const struct {
-        std::vector<std::wstring> dropped;
-        const char* text;
-    } cases[] = {
-        {{dir_.File(L"\u03a9-gone.mp3")},
-         "1 file was not added, because its name uses characters that Corvella cannot handle on this system."},
-        {{dir_.File(L"\u03a9-gone.mp3"), dir_.File(L"plain.mp3"), dir_.File(L"\u5742-gone.mp3")},
-         "2 files were not added, because their names use characters that Corvella cannot handle on this system."},
-    };
-    for (const auto& c : cases) {
-        dlg_.m_fileList.DeleteAllItems();
-        ui::MessageBoxAnswerer boxes;
-        ui::DropFiles(list_, c.dropped);
-        ASSERT_EQ(boxes.Seen().size(), 1u) << c.text;
-        const ui::MessageBoxSeen& box = boxes.Seen()[0];
-        EXPECT_EQ(box.text, c.text);
-        EXPECT_EQ(box.caption, "Corvella");
-        EXPECT_EQ(box.owner, nullptr);
-        EXPECT_TRUE(box.hasOk && box.warningIcon);
-        EXPECT_EQ(Rows(), c.dropped.size() == 1 ? 0 : 1);
-    }
-    EXPECT_EQ(Row(0), plain);
 }
 
 // The cursor the user sees while each row goes in.

@@ -42,6 +42,7 @@ protected:
 
 TEST_F(FileListSort, AHeadingClickSortsAscendingFirstThenReversesEachTime)
 {
+    const std::string kLong = "C:\\" + std::string(290, 'f') + "\\";
     const struct {
         const char* what;
         std::vector<std::string> rows, ascending, descending;
@@ -54,7 +55,12 @@ TEST_F(FileListSort, AHeadingClickSortsAscendingFirstThenReversesEachTime)
          {"C:\\music\\a\\x.mp3", "C:\\music\\B\\y.mp3", "C:\\Music\\c.mp3"}},
         {"a text that ends first is smaller", {"abc", "ab", "abcd", "a"}, {"a", "ab", "abc", "abcd"},
          {"abcd", "abc", "ab", "a"}},
-        {"bytes compare unsigned", {"\xe9t\xe9", "zoo", "Abc"}, {"Abc", "zoo", "\xe9t\xe9"}, {"\xe9t\xe9", "zoo", "Abc"}},
+        {"code point order, also outside the Basic Multilingual Plane",
+         {"\u65e5", "\U0001F600", "\u00e9t\u00e9", "zoo", "\u03a9", "Abc"},
+         {"Abc", "zoo", "\u00e9t\u00e9", "\u03a9", "\u65e5", "\U0001F600"},
+         {"\U0001F600", "\u65e5", "\u03a9", "\u00e9t\u00e9", "zoo", "Abc"}},
+        {"paths longer than MAX_PATH stay whole", {kLong + "b.mp3", kLong + "a.mp3"}, {kLong + "a.mp3", kLong + "b.mp3"},
+         {kLong + "b.mp3", kLong + "a.mp3"}},
         {"one row", {"x"}, {"x"}, {"x"}},
         {"an empty list", {}, {}, {}},
     };

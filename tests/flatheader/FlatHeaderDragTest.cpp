@@ -272,13 +272,13 @@ TEST_F(FlatHeaderDivider, AFixedColumnShowsTheArrowAndCannotBeResized)
     Release(Divider());
 
     header_.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(119, 10));
-    EXPECT_EQ(parent_.Count(HDN_DIVIDERDBLCLICKW) + parent_.Count(HDN_DIVIDERDBLCLICKW), 0);
+    EXPECT_EQ(parent_.Count(HDN_DIVIDERDBLCLICKW), 0);
 
     // A resizable column gets the control's own double click.
     header_.SetColumnLimits(0, {0, -1});
     HitTestAt(Divider());
     header_.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(119, 10));
-    EXPECT_EQ(parent_.Count(HDN_DIVIDERDBLCLICKW) + parent_.Count(HDN_DIVIDERDBLCLICKW), 1);
+    EXPECT_EQ(parent_.Count(HDN_DIVIDERDBLCLICKW), 1);
 }
 
 TEST_F(FlatHeaderDivider, LosingTheCaptureWhileTrackingReleasesTheClip)

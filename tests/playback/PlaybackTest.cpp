@@ -3,6 +3,7 @@
 #include "support/Id3Reader.h"
 #include "support/MainDialogFixture.h"
 #include "support/Ui.h"
+#include "winlib/FilePath.h"
 #include <vfw.h>
 #include <chrono>
 #include <filesystem>
@@ -28,9 +29,9 @@ protected:
     LONG Position() const { return MCIWndGetPosition(Player()); }
     std::string PlayerFile() const
     {
-        char name[MAX_PATH] = "";
-        MCIWndGetFileName(Player(), name, sizeof(name));
-        return name;
+        wchar_t name[MAX_PATH] = L"";
+        MCIWndGetFileName(Player(), name, MAX_PATH);
+        return FromWide(name).Str();
     }
 
     // Pumps messages while the device plays on its own, until the condition holds or time runs out.
@@ -88,18 +89,29 @@ TEST_F(Playback, PlayFromTheContextMenuPauseResumeAndStop)
     EXPECT_EQ(Player(), nullptr);
 }
 
-// Dropped under a name the code page cannot spell, the file plays by the short name its row holds.
-TEST_F(Playback, AFileNamedOutsideTheCodePagePlaysByItsRow)
+// A file named in another script plays under its own name; one whose path is longer than MCI opens
+// plays by its short name.
+TEST_F(Playback, FilesNamedInAnyScriptAndOfAnyLengthPlay)
 {
-    const std::wstring path = dir_.File(L"\u5742\u672c\u9f8d\u4e00-\u30c6\u30b9\u30c8.mp3");
-    fixture::WriteFile(path, fixture::ReadFile(std::string(CORVELLA_TONE_MP3)));
-    ui::DropFiles(list_, {path});
-    ASSERT_EQ(dlg_.m_fileList.GetItemCount(), 1);
-    SelectRow(0);
-    Command(ID_PLAY);
-    EXPECT_EQ(PlayerFile(), std::string(dlg_.m_fileList.GetItemText(0, 0)));
-    EXPECT_EQ(Mode(), MCI_MODE_PLAY);
-    EXPECT_TRUE(WaitFor([&] { return Position() >= 200; })) << Position();
+    std::wstring deep = dir_.File(L"");
+    for (int level = 1; level <= 7; ++level) {
+        deep += L"folder-with-a-rather-long-name-0" + std::to_wstring(level) + L"\\";
+        ::CreateDirectoryW(FileSystemPath(FromWide(deep).Str()).c_str(), nullptr);
+    }
+    const std::wstring paths[] = {dir_.File(L"\u5742\u672c\u9f8d\u4e00-\u30c6\u30b9\u30c8.mp3"),
+                                  deep + L"\u041a\u0438\u043d\u043e.mp3"};
+    for (const std::wstring& path : paths) {
+        fixture::WriteFile(path, fixture::ReadFile(std::string(CORVELLA_TONE_MP3)));
+        dlg_.m_fileList.DeleteAllItems();
+        ui::DropFiles(list_, {path});
+        ASSERT_EQ(dlg_.m_fileList.GetItemCount(), 1);
+        SelectRow(0);
+        Command(ID_PLAY);
+        EXPECT_EQ(PlayerFile(), FromWide(path.size() < MAX_PATH ? path : ShortFileSystemPath(FromWide(path).Str())).Str());
+        EXPECT_EQ(Mode(), MCI_MODE_PLAY);
+        EXPECT_TRUE(WaitFor([&] { return Position() >= 200; })) << Position();
+        Command(ID_STOP);
+    }
 }
 
 TEST_F(Playback, PlayOnAnEmptyListSaysSoAndMakesNoPlayer)

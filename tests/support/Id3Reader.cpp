@@ -1,4 +1,5 @@
 #include "support/Id3Reader.h"
+#include "winlib/String.h"
 #include <algorithm>
 #include <stdexcept>
 
@@ -28,10 +29,10 @@ void PutBigEndian(Bytes& out, size_t value, int bitsPerByte)
         out.push_back(static_cast<unsigned char>(value >> shift & mask));
 }
 
-// Texts end at their terminator; UTF-16 is narrowed, which suffices for the tests' Latin texts.
+// Texts end at their terminator and come out as UTF-8.
 std::string DecodeText(unsigned char encoding, const unsigned char* begin, const unsigned char* end)
 {
-    std::string text;
+    std::wstring text;
     if (encoding == 1 || encoding == 2) {
         bool littleEndian = encoding == 1 && end - begin >= 2 && begin[0] == 0xFF && begin[1] == 0xFE;
         if (encoding == 1 && end - begin >= 2)
@@ -40,11 +41,14 @@ std::string DecodeText(unsigned char encoding, const unsigned char* begin, const
             unsigned unit = littleEndian ? begin[0] | begin[1] << 8 : begin[0] << 8 | begin[1];
             if (unit == 0)
                 break;
-            text += static_cast<char>(unit);
+            text += static_cast<wchar_t>(unit);
         }
-        return text;
+        return FromWide(text).Str();
     }
-    return std::string(begin, std::find(begin, end, 0));
+    const unsigned char* textEnd = std::find(begin, end, 0);
+    if (encoding == 3)
+        return std::string(begin, textEnd);
+    return FromWide(std::wstring(begin, textEnd)).Str();  // ISO-8859-1: the first 256 code points
 }
 
 // Where the NUL-terminated description of a comment ends, terminator included.
@@ -171,6 +175,14 @@ Bytes TextFrame(const std::string& id, const std::string& text)
 {
     Bytes body{0};
     body.insert(body.end(), text.begin(), text.end());
+    return FrameOf(id, body);
+}
+
+Bytes Utf16TextFrame(const std::string& id, const std::string& utf8)
+{
+    Bytes body{1, 0xFF, 0xFE};
+    for (wchar_t unit : ToWide(utf8))
+        body.insert(body.end(), {static_cast<unsigned char>(unit), static_cast<unsigned char>(unit >> 8)});
     return FrameOf(id, body);
 }
 

@@ -42,6 +42,8 @@ fixture::Bytes BetweenTags(const fixture::Bytes& file);
 // ID3v2.3 frames with ISO-8859-1 texts, and a tag made of them.
 fixture::Bytes TextFrame(const std::string& id, const std::string& text);
 fixture::Bytes CommentFrame(const std::string& description, const std::string& text, const std::string& language = "eng");
+// An ID3v2.3 text frame in UTF-16 with a byte order mark, from UTF-8.
+fixture::Bytes Utf16TextFrame(const std::string& id, const std::string& utf8);
 fixture::Bytes V2TagOf(const std::vector<fixture::Bytes>& frames);
 fixture::Bytes V1TagOf(const std::string& title, const std::string& artist, const std::string& album,
                        const std::string& year, const std::string& comment, int genre);

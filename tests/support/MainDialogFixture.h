@@ -26,12 +26,17 @@ protected:
         bool readOnlyBoxShown = true;
     };
     FileDialogSeen AddThroughFileDialog(const std::wstring& typedNames, bool cancel = false);
-    // Files whose names the ANSI code page (1252 under Wine) spells and cannot spell, made under their
-    // full names, each with a tag titled "Old title": the paths, in the order of the names.
-    std::vector<std::wstring> WriteFilesNamedInAnyScript();
-    // Selecting the row loads the file's tag; a longer title typed and saved reaches the file under its
-    // full name, which the file keeps.
-    void ExpectRowEditsTheFile(int row, const std::wstring& path);
+    // Files named and titled in many scripts (Japanese, Greek, Cyrillic, Arabic, a combining accent, an
+    // emoji outside the Basic Multilingual Plane), and one in folders nested so deep that its path is
+    // about 300 characters long; each with an ID3v2.3 tag whose title is in UTF-16.
+    struct ScriptFile {
+        std::wstring path;
+        std::string title;  // UTF-8
+    };
+    std::vector<ScriptFile> WriteFilesNamedInAnyScript();
+    // Selecting the row shows the file's own title; a title typed in Cyrillic and saved reaches the
+    // file under its full name, which the file keeps, and shows again after the file is loaded anew.
+    void ExpectRowEditsTheFile(int row, const ScriptFile& file);
     // The row opens the very file named in full.
     void ExpectRowOpens(int row, const std::wstring& path) const;
     // Selects a row as the keyboard or a click would: the list view notifies the dialog itself.

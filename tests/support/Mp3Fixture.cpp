@@ -1,4 +1,6 @@
 #include "support/Mp3Fixture.h"
+#include "winlib/FilePath.h"
+#include "winlib/String.h"
 
 #include <windows.h>
 
@@ -41,18 +43,10 @@ Bytes WriteMp3Frames(const std::string& path, int frames)
 
 namespace {
 
-std::wstring FromAnsiPath(const std::string& path)
-{
-    std::wstring wide(path.size(), L'\0');
-    wide.resize(::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), &wide[0],
-                                      static_cast<int>(wide.size())));
-    return wide;
-}
-
 class OpenFile {
 public:
     OpenFile(const std::wstring& path, DWORD access, DWORD disposition)
-        : handle_(::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        : handle_(::CreateFileW(FileSystemPath(FromWide(path).Str()).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 disposition, FILE_ATTRIBUTE_NORMAL, nullptr))
     {
     }
@@ -65,11 +59,30 @@ private:
     HANDLE handle_;
 };
 
+// Also under paths longer than std::filesystem takes.
+void RemoveTree(const std::wstring& path)
+{
+    const std::wstring root = FileSystemPath(FromWide(path).Str());
+    WIN32_FIND_DATAW found{};
+    HANDLE search = ::FindFirstFileW((root + L"\\*").c_str(), &found);
+    for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = ::FindNextFileW(search, &found)) {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            RemoveTree(path + L"\\" + name);
+        else
+            ::DeleteFileW((root + L"\\" + name).c_str());
+    }
+    ::FindClose(search);
+    ::RemoveDirectoryW(root.c_str());
+}
+
 } // namespace
 
 void WriteFile(const std::string& path, const Bytes& bytes)
 {
-    WriteFile(FromAnsiPath(path), bytes);
+    WriteFile(ToWide(path), bytes);
 }
 
 void WriteFile(const std::wstring& path, const Bytes& bytes)
@@ -84,7 +97,7 @@ void WriteFile(const std::wstring& path, const Bytes& bytes)
 
 Bytes ReadFile(const std::string& path)
 {
-    return ReadFile(FromAnsiPath(path));
+    return ReadFile(ToWide(path));
 }
 
 Bytes ReadFile(const std::wstring& path)
@@ -103,19 +116,18 @@ Bytes ReadFile(const std::wstring& path)
 TempDir::TempDir() : path_(UniqueTempPath())
 {
     // A crashed earlier run under a reused process id may have left the folder behind.
-    std::filesystem::remove_all(path_);
+    RemoveTree(path_.wstring());
     std::filesystem::create_directories(path_);
 }
 
 TempDir::~TempDir()
 {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    RemoveTree(path_.wstring());
 }
 
 std::string TempDir::File(const std::string& name) const
 {
-    return (path_ / name).string();
+    return FromWide((path_ / ToWide(name)).wstring()).Str();
 }
 
 std::wstring TempDir::File(const std::wstring& name) const

@@ -30,8 +30,8 @@ void TypeText(HWND hWnd, const std::string& text)
 {
     ::SetFocus(hWnd);
     ::SendMessageW(hWnd, EM_SETSEL, 0, -1);
-    for (char c : text)
-        ::PostMessageW(hWnd, WM_CHAR, static_cast<unsigned char>(c), 1);
+    for (wchar_t unit : ToWide(text))
+        ::PostMessageW(hWnd, WM_CHAR, unit, 1);
     PumpMessages();
 }
 

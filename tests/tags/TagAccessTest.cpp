@@ -3,6 +3,7 @@
 #include "support/Id3Reader.h"
 #include "support/Ui.h"
 #include "tags/TagDialogTest.h"
+#include "tags/TagText.h"
 #include <gtest/gtest.h>
 #include <filesystem>
 
@@ -130,6 +131,60 @@ TEST_F(TagAccess, AFileWithOnlyAnId3v1TagShowsItAndGetsBothTagsOnSave)
     EXPECT_EQ(v1.genre, 17);
     // The old ID3v1 tag was replaced, not kept before the new one.
     EXPECT_EQ(BetweenTags(file), Audio());
+}
+
+// ID3v1 texts are in the system's legacy code page (1252 under Wine): read from it, written in it,
+// characters it lacks written as "?", and the bytes of a field not changed kept as they are.
+TEST_F(TagAccess, TheId3v1TagIsInTheLegacyCodePageWhateverTheFieldsHold)
+{
+    EXPECT_EQ(LegacyCodePage(), 1252u);
+    const std::string path =
+        AddTaggedFile("v1.mp3", {}, V1TagOf("Bj\xF6rk", "Sigur R\xF3s", "", "1999", "Caf\xE9 \x80", 255));
+    SelectRow(0);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Bj\u00f6rk", "Sigur R\u00f3s", "", "1999", "None",
+                                                 "Caf\u00e9 \u20ac"}));
+
+    Type(IDC_TITLE, "\u00c9t\u00e9 \u0417\u0432\u0435\u0437\u0434\u0430 \U0001F31E");
+    Command(ID_FILE_SAVE);
+
+    const fixture::Bytes file = fixture::ReadFile(path);
+    EXPECT_EQ(ReadV2(file).Text("TIT2"), "\u00c9t\u00e9 \u0417\u0432\u0435\u0437\u0434\u0430 \U0001F31E");
+    EXPECT_EQ(ReadV2(file).Text("TPE1"), "Sigur R\u00f3s");
+    const V1Tag v1 = ReadV1(file);
+    EXPECT_EQ(v1.title, "\xC9t\xE9 ?????? ?");
+    EXPECT_EQ(v1.artist, "Sigur R\xF3s");
+    EXPECT_EQ(v1.comment, "Caf\xE9 \x80");
+}
+
+// A text too long for its 30 bytes ends before the first character that does not fit whole: in a
+// double-byte code page no character is cut in half.
+TEST(LegacyText, ACutFieldNeverSplitsACharacter)
+{
+    const std::string kanji = "\u6f22";  // two bytes in code page 932
+    std::string fifteen, sixteen;
+    for (int i = 0; i < 15; ++i)
+        fifteen += kanji;
+    sixteen = fifteen + kanji;
+    const struct {
+        UINT codePage;
+        std::string text;
+        size_t room;
+        std::string legacy;
+    } cases[] = {
+        {932, sixteen, 30, Utf8ToLegacy(932, fifteen, 100)},
+        {932, "a" + fifteen, 30, "a" + Utf8ToLegacy(932, fifteen.substr(0, 14 * 3), 100)},
+        {932, "\U0001F600" + kanji, 30, "?" + Utf8ToLegacy(932, kanji, 100)},
+        {1252, std::string(31, 'x'), 30, std::string(30, 'x')},
+        {1252, "na\u00efve \u0107", 30, "na\xEFve ?"},
+    };
+    for (const auto& c : cases) {
+        const std::string legacy = Utf8ToLegacy(c.codePage, c.text, c.room);
+        EXPECT_EQ(legacy, c.legacy) << c.text;
+        EXPECT_LE(legacy.size(), c.room);
+        EXPECT_EQ(LegacyToUtf8(c.codePage, legacy).find("\uFFFD"), std::string::npos) << "no half character";
+    }
+    EXPECT_EQ(Utf8ToLegacy(932, sixteen, 30).size(), 30u);
+    EXPECT_EQ(Utf8ToLegacy(932, "a" + fifteen, 30).size(), 29u);
 }
 
 // Comments with a description belong to other programs (normalisation data, notes); the field is the

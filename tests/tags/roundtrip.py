@@ -24,7 +24,7 @@ from mutagen.id3 import (APIC, COMM, ID3, PRIV, TALB, TCOM, TCON, TDRC, TIT2, TP
                          USLT)
 
 AUDIO = (b"\xff\xfb\x90\x64" + bytes(413)) * 6
-ANSI = "cp1252"  # Wine's default code page for the tests' locale
+LEGACY = "cp1252"  # ID3v1 texts: the system's legacy code page, Wine's default for the tests' locale
 V2_FIELD = {"title": "TIT2", "artist": "TPE1", "album": "TALB", "year": "TYER", "comment": "COMM::eng", "genre": "TCON"}
 V1_FIELD = {"title": (3, 30), "artist": (33, 30), "album": (63, 30), "year": (93, 4), "comment": (97, 28)}
 SHOWN_AT = {"title": 0, "artist": 1, "album": 2, "year": 3, "genre": 4, "comment": 5}
@@ -39,7 +39,7 @@ def syncsafe(n):
 
 def v1_tag(title="", artist="", album="", year="", comment="", genre=255):
     def field(text, width):
-        return text.encode(ANSI)[:width].ljust(width, b"\0")
+        return text.encode(LEGACY)[:width].ljust(width, b"\0")
     return b"TAG" + field(title, 30) + field(artist, 30) + field(album, 30) + field(year, 4) + field(comment, 30) + bytes([genre])
 
 
@@ -244,7 +244,16 @@ def cases():
         TIT2(encoding=1, text="Beyoncé"), TPE1(encoding=1, text="Sigur Rós"),
         TALB(encoding=1, text="Ágætis byrjun Ŝ"), TYER(encoding=1, text="1999"), TCON(encoding=1, text="Rock"),
         COMM(encoding=1, lang="eng", desc="", text="Schön")]),
-        ["Beyoncé", "Sigur Rós", "Ágætis byrjun ?", "1999", "Rock", "Schön"], {"title": "Déjà vu"})
+        ["Beyoncé", "Sigur Rós", "Ágætis byrjun Ŝ", "1999", "Rock", "Schön"], {"title": "Déjà vu"})
+    # Every script is shown and written as typed: UTF-16 in ID3v2.3, UTF-8 in ID3v2.4.
+    yield Case("scripts-v23", lambda p: mutagen_file(p, [
+        TIT2(encoding=1, text="戦場のメリークリスマス"), TPE1(encoding=1, text="Τα παιδιά του Πειραιά"),
+        TALB(encoding=1, text="أنا لحبيبي"), COMM(encoding=1, lang="eng", desc="", text="Song 🎵 with emoji")]),
+        ["戦場のメリークリスマス", "Τα παιδιά του Πειραιά", "أنا لحبيبي", "", "None", "Song 🎵 with emoji"],
+        {"title": "Звезда по имени Солнце"})
+    yield Case("scripts-v24", lambda p: mutagen_file(p, [
+        TIT2(encoding=3, text="Cafe\u0301 del Mar"), TPE1(encoding=3, text="坂本龍一")], version=4),
+        ["Cafe\u0301 del Mar", "坂本龍一", "", "", "None", ""], {"artist": "Кино 🎸"})
     yield Case("latin1", lambda p: mutagen_file(p, [TIT2(encoding=0, text="Café")]),
                ["Café", "", "", "", "None", ""], {"artist": "Plain"})
     for text, shown in [("Rock", "Rock"), ("Hip-Hop", "HipHop"), ("(17)", "Rock"), ("(17)Rock", "Rock"),
@@ -413,12 +422,12 @@ def check(case, folder, failures):
     problems = []
 
     def shown(extension):
-        return open(path[:-4] + extension, "rb").read().decode(ANSI).split("\n")[:6]
+        return open(path[:-4] + extension, "rb").read().decode("utf-8").split("\n")[:6]
     if shown(".shown") != case.shown:
         problems.append(f"shows {shown('.shown')}, expected {case.shown}")
     if open(path[:-4] + ".unchanged", "rb").read() != original:
         problems.append("an unchanged save changed the file")
-    boxes = open(path[:-4] + ".boxes", "rb").read().decode(ANSI)
+    boxes = open(path[:-4] + ".boxes", "rb").read().decode("utf-8")
     final = open(path, "rb").read()
     if case.refused:
         if "did not save" not in boxes or case.name not in boxes or final != original:
@@ -472,7 +481,8 @@ def edit_problems(case, scratch, original, final, edit):
             problems.append(f"ID3v1 genre {v1[127]}")
     else:
         offset, width = V1_FIELD[field]
-        if v1[offset:offset + width].rstrip(b"\0").decode(ANSI) != value[:width]:
+        # A character the code page lacks is one "?".
+        if v1[offset:offset + width].rstrip(b"\0") != value.encode(LEGACY, errors="replace")[:width]:
             problems.append(f"ID3v1 {field} reads {v1[offset:offset + width]!r}")
     if audio(final) != audio(original):
         problems.append("the audio changed")

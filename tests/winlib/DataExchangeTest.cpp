@@ -53,15 +53,21 @@ TEST_F(DataExchange, ShowingFieldsSetsTheirTextsAndLimits)
     EXPECT_EQ(Limit(IDC_YEAR), 4);
 }
 
-TEST_F(DataExchange, TakingFieldsWithinTheirLimitsSucceeds)
+// Limits count characters (UTF-16 units, as the edit control does), not bytes of UTF-8.
+TEST_F(DataExchange, TakingFieldsWithinTheirLimitsSucceedsInAnyScript)
 {
-    ui::SetText(Field(IDC_TITLE), std::string(30, 't').c_str());
-    ui::SetText(Field(IDC_YEAR), "2001");
-    ui::MessageBoxAnswerer boxes;
-    EXPECT_TRUE(dlg_.UpdateData(TRUE));
-    EXPECT_EQ(dlg_.m_strTitle, std::string(30, 't').c_str());
-    EXPECT_EQ(dlg_.m_strYear, "2001");
-    EXPECT_TRUE(boxes.Seen().empty());
+    std::string cyrillic;
+    for (int i = 0; i < 15; ++i)
+        cyrillic += "\u0416\u043b";
+    for (const std::string& title : {std::string(30, 't'), cyrillic, std::string(28, 'e') + "\U0001F600"}) {
+        ui::SetText(Field(IDC_TITLE), title);
+        ui::SetText(Field(IDC_YEAR), "\u0662\u0660\u0660\u0661");
+        ui::MessageBoxAnswerer boxes;
+        EXPECT_TRUE(dlg_.UpdateData(TRUE)) << title;
+        EXPECT_EQ(dlg_.m_strTitle.Str(), title);
+        EXPECT_EQ(dlg_.m_strYear.Str(), "\u0662\u0660\u0660\u0661");
+        EXPECT_TRUE(boxes.Seen().empty());
+    }
 }
 
 TEST_F(DataExchange, ATextOverItsLimitFailsAndStopsTheExchangeAtThatField)
@@ -86,13 +92,13 @@ TEST_F(DataExchange, ATextOverItsLimitFailsAndStopsTheExchangeAtThatField)
     EXPECT_EQ(::GetFocus(), Field(IDC_TITLE));
 }
 
-TEST_F(DataExchange, TypingStopsAtTheLimit)
+TEST_F(DataExchange, TypingStopsAtTheLimitOfCharacters)
 {
     ASSERT_TRUE(dlg_.UpdateData(FALSE));
     ::SetFocus(Field(IDC_YEAR));
-    for (char c : std::string("199901"))
+    for (wchar_t c : std::wstring(L"\u0661\u0669\u0669\u0669\u0660\u0661"))
         ::SendMessageW(Field(IDC_YEAR), WM_CHAR, c, 1);
-    EXPECT_EQ(ui::WindowText(Field(IDC_YEAR)), "1999");
+    EXPECT_EQ(ui::WindowText(Field(IDC_YEAR)), "\u0661\u0669\u0669\u0669");
 }
 
 } // namespace
