@@ -78,35 +78,65 @@ void UnwrapContent(int version, bool tagUnsynchronised, RawFrame& frame, size_t 
     }
 }
 
-// Walks the frames up to the padding; anything the walk cannot account for makes the tag unkeepable.
-void ParseFrames(const Bytes& body, size_t start, bool tagUnsynchronised, TagLayout& layout)
+// The frames from `start` up to the padding, their sizes read with `bitsPerSizeByte`; the reason the
+// walk cannot account for the bytes, or "" when it lands on the padding or the end of the tag.
+std::string WalkFrames(const Bytes& body, size_t start, int version, bool tagUnsynchronised, int bitsPerSizeByte,
+                       std::vector<RawFrame>& frames)
 {
-    const size_t headerSize = FrameHeaderSize(layout.version);
-    const int idLength = layout.version == 2 ? 3 : 4;
+    const size_t headerSize = FrameHeaderSize(version);
+    const int idLength = version == 2 ? 3 : 4;
+    const int sizeBytes = version == 2 ? 3 : 4;
     size_t pos = start;
     while (pos + headerSize <= body.size() && body[pos] != 0) {
         const unsigned char* header = body.data() + pos;
-        if (!std::all_of(header, header + idLength, IsFrameIdChar)) {
-            Refuse(layout, "its tag holds data that is not a frame");
-            return;
-        }
-        uint64_t size = layout.version == 2   ? BigEndian(header + 3, 3, 8)
-                        : layout.version == 3 ? BigEndian(header + 4, 4, 8)
-                                              : BigEndian(header + 4, 4, 7);
-        if (size > body.size() - pos - headerSize) {
-            Refuse(layout, "a frame of its tag runs past the end of the tag");
-            return;
-        }
+        if (!std::all_of(header, header + idLength, IsFrameIdChar))
+            return "its tag holds data that is not a frame";
+        if (bitsPerSizeByte == 7 && !IsSynchsafe(header + idLength, sizeBytes))
+            return "its tag holds data that is not a frame";
+        const uint64_t size = BigEndian(header + idLength, sizeBytes, bitsPerSizeByte);
+        if (size > body.size() - pos - headerSize)
+            return "a frame of its tag runs past the end of the tag";
         RawFrame frame;
         frame.id.assign(header, header + idLength);
-        frame.flags = layout.version == 2 ? 0 : static_cast<unsigned>(BigEndian(header + 8, 2, 8));
+        frame.flags = version == 2 ? 0 : static_cast<unsigned>(BigEndian(header + 8, 2, 8));
         frame.stored.assign(header, header + headerSize + size);
-        UnwrapContent(layout.version, tagUnsynchronised, frame, headerSize);
-        layout.frames.push_back(std::move(frame));
+        UnwrapContent(version, tagUnsynchronised, frame, headerSize);
+        frames.push_back(std::move(frame));
         pos += headerSize + size;
     }
     if (std::any_of(body.begin() + std::min(pos, body.size()), body.end(), [](unsigned char b) { return b != 0; }))
-        Refuse(layout, "its tag declares a size that runs into other data, perhaps the audio");
+        return "its tag declares a size that runs into other data, perhaps the audio";
+    return {};
+}
+
+// Some programs wrote ID3v2.4 frame sizes as the plain numbers of ID3v2.3. Where the synchsafe walk
+// does not come out right and the plain one does, the whole tag is read that way; the kept frames
+// get synchsafe sizes, as a save writes them.
+std::string WalkV4FramesEitherWay(const Bytes& body, size_t start, bool tagUnsynchronised, std::vector<RawFrame>& frames)
+{
+    const std::string synchsafe = WalkFrames(body, start, 4, tagUnsynchronised, 7, frames);
+    if (synchsafe.empty())
+        return {};
+    std::vector<RawFrame> plain;
+    if (!WalkFrames(body, start, 4, tagUnsynchronised, 8, plain).empty())
+        return synchsafe;
+    for (RawFrame& frame : plain) {
+        const uint64_t size = frame.stored.size() - FrameHeaderSize(4);
+        for (int i = 3; i >= 0; --i)
+            frame.stored[4 + i] = static_cast<unsigned char>(size >> (7 * (3 - i)) & 0x7F);
+    }
+    frames = std::move(plain);
+    return {};
+}
+
+// Anything the walk cannot account for makes the tag unkeepable.
+void ParseFrames(const Bytes& body, size_t start, bool tagUnsynchronised, TagLayout& layout)
+{
+    const std::string problem =
+        layout.version == 4 ? WalkV4FramesEitherWay(body, start, tagUnsynchronised, layout.frames)
+                            : WalkFrames(body, start, layout.version, tagUnsynchronised, 8, layout.frames);
+    if (!problem.empty())
+        Refuse(layout, problem.c_str());
 }
 
 // The extended header of ID3v2.3: its size (6 or 10, the size field not counted), two flag bytes,
@@ -127,7 +157,7 @@ bool V3ExtendedHeaderIsReadable(const Bytes& extended)
 // tag's restrictions (one byte). Returns false for anything else, which a save could not keep.
 const unsigned char kV4Update = 0x40, kV4Crc = 0x20, kV4Restrictions = 0x10;
 
-bool WalkV4ExtendedHeader(const Bytes& extended, size_t* crcAt)
+bool WalkV4ExtendedHeader(const Bytes& extended, size_t* crcAt, size_t* restrictionsAt = nullptr)
 {
     if (extended.size() < 6 || extended[4] != 1 || (extended[5] & ~(kV4Update | kV4Crc | kV4Restrictions)))
         return false;
@@ -140,26 +170,52 @@ bool WalkV4ExtendedHeader(const Bytes& extended, size_t* crcAt)
             return false;
         if (flag == kV4Crc && crcAt)
             *crcAt = pos + 1;
+        if (flag == kV4Restrictions && restrictionsAt)
+            *restrictionsAt = pos + 1;
         pos += 1 + length;
     }
     return pos == extended.size();
 }
 
-// Where the frames start; an extended header a save could not keep makes the tag unkeepable.
+// The size the extended header declares, at most the body's; 0 when it has no size to read.
+size_t DeclaredExtendedHeaderSize(const Bytes& body, int version)
+{
+    if (body.size() < 6 || (version == 4 && !IsSynchsafe(body.data(), 4)))
+        return 0;
+    const uint64_t declared = version == 3 ? BigEndian(body.data(), 4, 8) + 4 : BigEndian(body.data(), 4, 7);
+    return static_cast<size_t>(std::min<uint64_t>(declared, body.size()));
+}
+
+bool ExtendedHeaderIsReadable(const Bytes& extended, int version)
+{
+    return version == 3 ? V3ExtendedHeaderIsReadable(extended) : WalkV4ExtendedHeader(extended, nullptr);
+}
+
+bool FramesFollowDirectly(const Bytes& body, const TagLayout& layout)
+{
+    std::vector<RawFrame> frames;
+    const bool walked = layout.version == 4
+                            ? WalkV4FramesEitherWay(body, 0, layout.flags & kUnsynchronised, frames).empty()
+                            : WalkFrames(body, 0, layout.version, false, 8, frames).empty();
+    return walked && !frames.empty();
+}
+
+// Where the frames start; an extended header a save could not keep makes the tag unkeepable. Where
+// the header's flag announces one but frames follow the header directly, the flag is a mistake: the
+// tag is read without it, and saved without it.
 size_t ParseExtendedHeader(const Bytes& body, TagLayout& layout)
 {
-    if (body.size() < 6 || (layout.version == 4 && !IsSynchsafe(body.data(), 4))) {
-        Refuse(layout, "its tag has an extended header that cannot be read");
-        return body.size();
+    const size_t size = DeclaredExtendedHeaderSize(body, layout.version);
+    layout.extendedHeader.assign(body.begin(), body.begin() + size);
+    if (size >= 6 && ExtendedHeaderIsReadable(layout.extendedHeader, layout.version))
+        return size;
+    if (FramesFollowDirectly(body, layout)) {
+        layout.extendedHeader.clear();
+        layout.flags &= ~kExtendedHeader;
+        return 0;
     }
-    const uint64_t size = layout.version == 3 ? BigEndian(body.data(), 4, 8) + 4 : BigEndian(body.data(), 4, 7);
-    const size_t start = static_cast<size_t>(std::min<uint64_t>(size, body.size()));
-    layout.extendedHeader.assign(body.begin(), body.begin() + start);
-    const bool readable = size <= body.size() && (layout.version == 3 ? V3ExtendedHeaderIsReadable(layout.extendedHeader)
-                                                                      : WalkV4ExtendedHeader(layout.extendedHeader, nullptr));
-    if (!readable)
-        Refuse(layout, "its tag has an extended header that cannot be read");
-    return start;
+    Refuse(layout, "its tag has an extended header that cannot be read");
+    return size ? size : body.size();
 }
 
 void ParseV2(const Bytes& head, uint64_t fileSize, TagLayout& layout)
@@ -301,7 +357,40 @@ void MakeExtendedHeaderRight(const TagLayout& shape, Bytes& tag, size_t framesEn
         PutBigEndian(extended + crcAt, crc32(0, tag.data() + begin, static_cast<uInt>(bodyEnd - begin)), 5, 7);
 }
 
+// The tag-size restrictions of ID3v2.4, by the two top bits of the restrictions byte: the most frames
+// and the most bytes a tag may have. A lower value is a looser restriction.
+struct SizeRestriction {
+    size_t frames, bytes;
+};
+const SizeRestriction kSizeRestrictions[4] = {{128, 1 << 20}, {64, 128 << 10}, {32, 40 << 10}, {32, 4 << 10}};
+
+// Takes the restrictions out of an ID3v2.4 extended header: the flag, the length byte and the byte.
+void DropRestrictions(Bytes& extended, size_t restrictionsAt)
+{
+    extended.erase(extended.begin() + restrictionsAt - 1, extended.begin() + restrictionsAt + 1);
+    extended[5] &= ~kV4Restrictions;
+    PutBigEndian(extended.data(), extended.size(), 4, 7);
+}
+
 } // namespace
+
+size_t GrownTagSize(TagLayout& shape, const std::vector<Bytes>& storedFrames, size_t padding)
+{
+    size_t restrictionsAt = 0;
+    if (shape.version != 4 || !WalkV4ExtendedHeader(shape.extendedHeader, nullptr, &restrictionsAt) || !restrictionsAt)
+        return TagSizeFor(shape, storedFrames) + padding;
+    const size_t needed = TagSizeFor(shape, storedFrames);
+    unsigned char& restrictions = shape.extendedHeader[restrictionsAt];
+    for (int level = restrictions >> 6; level >= 0; --level) {
+        const SizeRestriction& limit = kSizeRestrictions[level];
+        if (storedFrames.size() <= limit.frames && needed <= limit.bytes) {
+            restrictions = static_cast<unsigned char>((restrictions & 0x3F) | level << 6);
+            return std::min(needed + padding, limit.bytes);
+        }
+    }
+    DropRestrictions(shape.extendedHeader, restrictionsAt);
+    return TagSizeFor(shape, storedFrames) + padding;
+}
 
 bool HasFooter(const TagLayout& shape)
 {

@@ -55,6 +55,11 @@ Bytes StoredFrame(const TagLayout& shape, const std::string& id, const Bytes& bo
 // The bytes a tag like `shape` needs for these frames: header, extended header, frames and footer.
 size_t TagSizeFor(const TagLayout& shape, const std::vector<Bytes>& storedFrames);
 
+// The size of a tag like `shape` that grows to hold these frames: what they need and `padding` more
+// for later edits, within the tag-size restriction an ID3v2.4 extended header may declare. Where the
+// frames alone break that restriction, `shape` gets the tightest one that holds them, or none.
+size_t GrownTagSize(TagLayout& shape, const std::vector<Bytes>& storedFrames, size_t padding);
+
 // A whole ID3v2 tag with these frames in the version of `shape`, keeping its extended header (with
 // its checksum and padding size made right for the new frames) and its footer; padded with zeros to
 // `size` bytes when that is more than it needs and the tag has no footer, which forbids padding.

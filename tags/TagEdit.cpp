@@ -49,12 +49,27 @@ std::string V1Text(const Bytes& v1, size_t offset, size_t length)
     return LegacyToUtf8(LegacyCodePage(), std::string(begin, end));
 }
 
+// A recording time of ID3v2.4: four digits, then nothing or "-" and the rest of the date.
+bool IsTimestamp(const std::wstring& value)
+{
+    return value.size() >= 4 && std::all_of(value.begin(), value.begin() + 4, [](wchar_t c) { return c >= L'0' && c <= L'9'; }) &&
+           (value.size() == 4 || value[4] == L'-');
+}
+
+// An ID3v2.4 year frame shows the year of its first value when that is a recording time, else the
+// first value whole.
+std::wstring ShownYear(const std::vector<std::wstring>& values)
+{
+    if (values.empty())
+        return {};
+    return IsTimestamp(values[0]) ? values[0].substr(0, 4) : values[0];
+}
+
 std::string ShownText(const TagLayout& layout, const RawFrame& frame, int field)
 {
-    std::wstring text = FieldText(frame, field);
-    if (field == kYearField && layout.version == 4)  // a recording time: the year is its start
-        text.resize(std::min<size_t>(text.size(), 4));
-    return FromWide(text).Str();
+    if (field == kYearField && layout.version == 4)
+        return FromWide(ShownYear(TextFrameValues(frame.content))).Str();
+    return FromWide(FieldText(frame, field)).Str();
 }
 
 bool IsV11(const Bytes& v1)
@@ -84,6 +99,15 @@ ShownTag ReadV1(const Bytes& v1)
     return shown;
 }
 
+// The field's bytes already say the shown text: the same text in the legacy code page, or as much of
+// it as the field holds.
+bool HoldsText(const Bytes& v1, V1Place place, const std::string& text)
+{
+    const UINT codePage = LegacyCodePage();
+    const std::string held = V1Text(v1, place.offset, place.length);
+    return held == text || held == LegacyToUtf8(codePage, Utf8ToLegacy(codePage, text, place.length));
+}
+
 void PutV1Text(Bytes& v1, V1Place place, const std::string& text)
 {
     const std::string legacy = Utf8ToLegacy(LegacyCodePage(), text, place.length);
@@ -91,18 +115,20 @@ void PutV1Text(Bytes& v1, V1Place place, const std::string& text)
     std::copy(legacy.begin(), legacy.end(), v1.begin() + place.offset);
 }
 
-// An ID3v1 tag keeps the bytes of every field the user left alone, its track number included;
-// a new one is written from the fields.
-Bytes RenderV1(const TagLayout& layout, const ShownTag& result, const TagEdit& edit)
+// The ID3v1 tag says what the fields show, as the ID3v2 tag does. A field whose bytes already say it
+// keeps them (legacy characters, the bytes of an ID3v1-only file), and so does the track number.
+Bytes RenderV1(const TagLayout& layout, const ShownTag& result)
 {
     Bytes v1 = layout.hasV1 ? layout.v1 : Bytes(kV1Size, 0);
     std::copy_n("TAG", 3, v1.begin());
-    const bool everyField = !layout.hasV1;
     const bool hasTrack = layout.hasV1 && IsV11(layout.v1);
-    for (int field = 0; field < kTextFieldCount; ++field)
-        if (everyField || edit.texts[field])
-            PutV1Text(v1, V1PlaceOf(field, hasTrack), result.texts[field]);
-    if (everyField || edit.genreEntry)
+    for (int field = 0; field < kTextFieldCount; ++field) {
+        const V1Place place = V1PlaceOf(field, hasTrack);
+        if (!layout.hasV1 || !HoldsText(v1, place, result.texts[field]))
+            PutV1Text(v1, place, result.texts[field]);
+    }
+    // A genre name outside the list has no number: an existing byte stays.
+    if (result.genre >= 0 || !layout.hasV1)
         v1[127] = static_cast<unsigned char>(result.genre >= 0 ? result.genre : kNoGenre);
     return v1;
 }
@@ -113,26 +139,42 @@ bool IsLanguageCode(const std::string& language)
            std::all_of(language.begin(), language.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
 }
 
-// ID3v2.4 keeps a whole recording time in the year's frame: a changed year replaces its first four
-// characters, so the rest of the date stays.
+// ID3v2.4 keeps a whole recording time in the year's frame: a year typed over the year of a
+// recording time replaces its four digits, so the rest of the date stays; anything else typed replaces
+// the first value as typed. Further values always stay.
 std::vector<std::wstring> YearValues(const std::wstring& year, const RawFrame* replaced)
 {
     std::vector<std::wstring> values = replaced ? TextFrameValues(replaced->content) : std::vector<std::wstring>();
-    if (values.empty() || year.size() != 4 || values[0].size() < 4)
+    if (values.empty())
         return {year};
-    values[0].replace(0, 4, year);
+    if (IsTimestamp(values[0]) && year.size() == 4)
+        values[0].replace(0, 4, year);
+    else
+        values[0] = year;
     return values;
 }
 
-// A replaced comment keeps its language when it is a language code; a new one is English.
-Bytes NewFieldFrame(const TagLayout& shape, int field, const std::string& text, const RawFrame* replaced)
+// A replaced comment keeps its language when it is a language code; a new one is English. The format
+// allows one comment per language and description: where that language is taken by a comment that
+// stays, "XXX" (unknown language) or the replaced comment's own language bytes keep the new one apart.
+std::string CommentLanguage(const RawFrame* replaced, const std::vector<std::string>& taken)
+{
+    CommentText old;
+    const bool parsed = replaced && ParseComment(replaced->content, old);
+    const std::string preferred = parsed && IsLanguageCode(old.language) ? old.language : "eng";
+    for (const std::string& language : {preferred, std::string("XXX"), parsed ? old.language : preferred})
+        if (std::find(taken.begin(), taken.end(), language) == taken.end())
+            return language;
+    return preferred;
+}
+
+Bytes NewFieldFrame(const TagLayout& shape, int field, const std::string& text, const RawFrame* replaced,
+                    const std::vector<std::string>& takenLanguages)
 {
     const std::string id = kFieldFrames[field][shape.version - 2];
-    if (field == kCommentField) {
-        CommentText old;
-        const bool keepLanguage = replaced && ParseComment(replaced->content, old) && IsLanguageCode(old.language);
-        return StoredFrame(shape, id, CommentBody(shape.version, keepLanguage ? old.language : "eng", ToWide(text)));
-    }
+    if (field == kCommentField)
+        return StoredFrame(shape, id,
+                           CommentBody(shape.version, CommentLanguage(replaced, takenLanguages), ToWide(text)));
     if (field == kYearField && shape.version == 4)
         return StoredFrame(shape, id, TextFrameBody(shape.version, YearValues(ToWide(text), replaced)));
     return StoredFrame(shape, id, TextFrameBody(shape.version, {ToWide(text)}));
@@ -143,35 +185,52 @@ struct FrameList {
     std::vector<const RawFrame*> original;  // null for a frame the save makes
 };
 
+bool HasFurtherYearValues(const TagLayout& shape, int field, const RawFrame* replaced)
+{
+    return field == kYearField && shape.version == 4 && replaced && TextFrameValues(replaced->content).size() > 1;
+}
+
 // The field's frames give way to one new frame at the place of the last of them; an empty text
 // leaves none. Of several comments (in other languages, say) only the one shown is replaced; when
-// it is emptied while others remain, an empty one keeps the field as the user left it.
+// it is emptied while others remain, an empty one keeps the field as the user left it. One pass over
+// the frames, however many the tag holds.
 void ReplaceField(FrameList& frames, const TagLayout& shape, int field, const std::string& text)
 {
-    size_t place = frames.stored.size();
-    const RawFrame* replaced = nullptr;
-    bool othersRemain = false;
-    for (size_t i = frames.stored.size(); i-- > 0;) {
+    size_t replacedAt = frames.stored.size();
+    for (size_t i = frames.stored.size(); i-- > 0;)
+        if (frames.original[i] && BelongsToField(shape.version, *frames.original[i], field)) {
+            replacedAt = i;
+            break;
+        }
+    const RawFrame* replaced = replacedAt < frames.stored.size() ? frames.original[replacedAt] : nullptr;
+    FrameList kept;
+    kept.stored.reserve(frames.stored.size() + 1);
+    kept.original.reserve(frames.stored.size() + 1);
+    std::vector<std::string> takenLanguages;
+    for (size_t i = 0; i <= frames.stored.size(); ++i) {
+        const bool last = i == frames.stored.size();
+        if (i == replacedAt || (last && !replaced)) {
+            if (!text.empty() || !takenLanguages.empty() || HasFurtherYearValues(shape, field, replaced)) {
+                kept.stored.push_back(NewFieldFrame(shape, field, text, replaced, takenLanguages));
+                kept.original.push_back(nullptr);
+            }
+            if (last)
+                break;
+            continue;
+        }
+        if (last)
+            break;
         const RawFrame* frame = frames.original[i];
-        if (!frame || !BelongsToField(shape.version, *frame, field))
-            continue;
-        if (replaced && field == kCommentField) {
-            othersRemain = true;
-            continue;
+        if (frame && BelongsToField(shape.version, *frame, field)) {
+            CommentText comment;
+            if (field != kCommentField)
+                continue;  // gives way to the new frame
+            takenLanguages.push_back(frame->readable && ParseComment(frame->content, comment) ? comment.language : "");
         }
-        if (!replaced) {
-            replaced = frame;
-            place = i;
-        } else {
-            --place;
-        }
-        frames.stored.erase(frames.stored.begin() + i);
-        frames.original.erase(frames.original.begin() + i);
+        kept.stored.push_back(std::move(frames.stored[i]));
+        kept.original.push_back(frame);
     }
-    if (text.empty() && !othersRemain)
-        return;
-    frames.stored.insert(frames.stored.begin() + place, NewFieldFrame(shape, field, text, replaced));
-    frames.original.insert(frames.original.begin() + place, nullptr);
+    frames = std::move(kept);
 }
 
 // ID3v2.4 refers to a genre of the list by its number alone; older versions put it in brackets.
@@ -206,14 +265,42 @@ bool HasUnreadableFieldFrame(const TagLayout& layout)
     return false;
 }
 
+std::vector<std::wstring> YearFrameValues(const TagLayout& layout)
+{
+    std::vector<std::wstring> values;
+    for (const RawFrame& frame : layout.frames)
+        if (frame.readable && BelongsToField(layout.version, frame, kYearField))
+            values = TextFrameValues(frame.content);
+    return values;
+}
+
+// An ID3v2.4 year is the start of a whole date, of which a field shows only a part: the new tag must
+// hold the typed year in place of the shown part, and the rest of the date and every further value as
+// the file had them.
+bool KeepsTheRestOfTheDate(const TagLayout& layout, const TagLayout& written, const TagEdit& edit)
+{
+    if (layout.version != 4 || !edit.texts[kYearField])
+        return true;
+    const std::wstring typed = ToWide(*edit.texts[kYearField]);
+    std::vector<std::wstring> expected = YearFrameValues(layout);
+    const std::wstring shownPart = ShownYear(expected);
+    if (expected.empty())
+        expected.push_back(L"");
+    expected[0] = typed + (shownPart.size() == 4 && typed.size() == 4 ? expected[0].substr(4) : std::wstring());
+    if (expected.size() == 1 && expected[0].empty())
+        expected.clear();
+    return YearFrameValues(written) == expected;
+}
+
 // Read back by our own reader, the new tag must show the fields the save means to write and hold
 // exactly the frames planned: every frame kept is the file's own, byte for byte.
-bool NewTagReadsBack(const SavePlan& plan, const TagLayout& shape, const std::vector<Bytes>& frames)
+bool NewTagReadsBack(const SavePlan& plan, const TagLayout& layout, const TagEdit& edit, const TagLayout& shape,
+                     const std::vector<Bytes>& frames)
 {
     TagLayout written = ParseTagLayout(plan.head, plan.head.size(), {});
     if (!written.unkeepable.empty() || written.version != shape.version ||
         written.extendedHeader.size() != shape.extendedHeader.size() || ReadShownTag(written) != plan.result ||
-        written.frames.size() != frames.size())
+        written.frames.size() != frames.size() || !KeepsTheRestOfTheDate(layout, written, edit))
         return false;
     for (size_t i = 0; i < frames.size(); ++i)
         if (written.frames[i].stored != frames[i])
@@ -288,7 +375,7 @@ SavePlan PlanSave(const TagLayout& layout, const ShownTag& shown, const TagEdit&
             plan.result.texts[field] = *edit.texts[field];
     if (edit.genreEntry)
         plan.result.genre = GenreNumberOfEntry(*edit.genreEntry);
-    const TagLayout shape = NewTagShape(layout);
+    TagLayout shape = NewTagShape(layout);
 
     FrameList frames;
     for (const RawFrame& frame : layout.frames) {
@@ -303,11 +390,12 @@ SavePlan PlanSave(const TagLayout& layout, const ShownTag& shown, const TagEdit&
     // A tag with a footer may have no padding, so it fits its room only exactly.
     const size_t needed = TagSizeFor(shape, frames.stored);
     const bool fits = layout.version && (HasFooter(shape) ? needed == layout.tagSize : needed <= layout.tagSize);
-    plan.head = AssembleTag(shape, frames.stored, fits ? static_cast<size_t>(layout.tagSize) : needed + kPadding);
+    const size_t size = fits ? static_cast<size_t>(layout.tagSize) : GrownTagSize(shape, frames.stored, kPadding);
+    plan.head = AssembleTag(shape, frames.stored, size);
     plan.audioBegin = layout.tagSize;
     plan.audioEnd = layout.AudioEnd();
-    plan.v1 = RenderV1(layout, plan.result, edit);
-    if (!NewTagReadsBack(plan, shape, frames.stored))
+    plan.v1 = RenderV1(layout, plan.result);
+    if (!NewTagReadsBack(plan, layout, edit, shape, frames.stored))
         plan.refusal = "writing it would have changed parts of the tag that were not edited";
     return plan;
 }

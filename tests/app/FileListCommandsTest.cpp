@@ -31,10 +31,12 @@ TEST_F(FileListCommands, AddFileAppendsTheChosenFilesThroughTheOpenFileDialog)
     EXPECT_EQ(::ImageList_GetImageCount(dlg_.m_fileList.GetImageList(LVSIL_SMALL)), 3);
 }
 
-// The dialog gives the names whole, in any script and however long the path.
-TEST_F(FileListCommands, AddFileListsFilesNamedInAnyScriptAndOfAnyLengthByTheirRealPaths)
+// The dialog gives the names whole, in any script. (A path longer than MAX_PATH typed into it
+// crashes Wine's own dialog, inside comdlg32: that one is added by a drop in the drop's test.)
+TEST_F(FileListCommands, AddFileListsFilesNamedInAnyScriptByTheirRealPaths)
 {
-    const std::vector<ScriptFile> files = WriteFilesNamedInAnyScript();
+    std::vector<ScriptFile> files = WriteFilesNamedInAnyScript();
+    files.pop_back();
     for (const ScriptFile& file : files) {
         SCOPED_TRACE(FromWide(file.path).Str());
         dlg_.m_fileList.DeleteAllItems();

@@ -99,4 +99,23 @@ TEST_F(MainFlows, SaveFigures)
     std::printf("plain copy of the file:              %8.3f ms\n", plainCopy);
 }
 
+// A tag of 80,000 empty titles followed by 80,000 other small frames (1.6 MB): the save of a title
+// replaces them all with one.
+TEST_F(MainFlows, SaveOfATagOfManyFrames)
+{
+    const std::string path = dir_.File("many.mp3");
+    std::vector<fixture::Bytes> frames(80000, id3reader::TextFrame("TIT2", ""));
+    frames.resize(160000, id3reader::TextFrame("TPE2", "Other"));
+    fixture::Bytes file = id3reader::V2TagOf(frames);
+    const fixture::Bytes audio = fixture::Mp3Frames(100);
+    file.insert(file.end(), audio.begin(), audio.end());
+    fixture::WriteFile(path, file);
+    TagEdit edit;
+    edit.texts[0] = "One title";
+    const double ms = MillisecondsPer(1, [&](int) {
+        EXPECT_EQ(SaveTagEdit(path, ReadShownTagOfFile(path.c_str()), edit).kind, SaveOutcome::Saved);
+    });
+    std::printf("save of a title over 80,000 of its frames (1.6 MB tag): %8.3f ms\n", ms);
+}
+
 } // namespace

@@ -28,7 +28,7 @@ protected:
     FileDialogSeen AddThroughFileDialog(const std::wstring& typedNames, bool cancel = false);
     // Files named and titled in many scripts (Japanese, Greek, Cyrillic, Arabic, a combining accent, an
     // emoji outside the Basic Multilingual Plane), and one in folders nested so deep that its path is
-    // about 300 characters long; each with an ID3v2.3 tag whose title is in UTF-16.
+    // about 300 characters long, last; each with an ID3v2.3 tag whose title is in UTF-16.
     struct ScriptFile {
         std::wstring path;
         std::string title;  // UTF-8

@@ -75,6 +75,33 @@ Bytes Concat(std::initializer_list<Bytes> parts)
     return all;
 }
 
+// The frames of the edited field give way in one pass over the tag, however many there are: the new
+// frame stands where the last of them stood, and every other frame follows in its order, unchanged.
+TEST(SavePlan, ManyFramesOfTheEditedFieldGiveWayToOne)
+{
+    const size_t kEach = 20000;
+    std::vector<Bytes> frames(kEach, TextFrame("TIT2", ""));
+    for (size_t i = 0; i < kEach; ++i)
+        frames.push_back(TextFrame("TPE2", std::to_string(i)));
+    const Bytes tag = V2TagOf(frames);
+    const TagLayout layout = ParseTagLayout(tag, tag.size() + 4170, {});
+    ASSERT_TRUE(layout.unkeepable.empty()) << layout.unkeepable;
+    TagEdit edit;
+    edit.texts[0] = "One title";
+
+    const SavePlan plan = PlanSave(layout, ReadShownTag(layout), edit);
+
+    ASSERT_TRUE(plan.refusal.empty()) << plan.refusal;
+    const TagLayout saved = ParseTagLayout(plan.head, plan.head.size(), {});
+    ASSERT_EQ(saved.frames.size(), kEach + 1);
+    EXPECT_EQ(saved.frames[0].id, "TIT2");
+    EXPECT_EQ(ReadShownTag(saved).texts[0], "One title");
+    size_t kept = 0;
+    for (size_t i = 0; i < kEach; ++i)
+        kept += saved.frames[i + 1].stored == layout.frames[kEach + i].stored;
+    EXPECT_EQ(kept, kEach);
+}
+
 // Regression files of the tag library and tags our own reader must not rewrite: the dialog loads
 // each and saves it; the program stays up, and the file is either correctly saved or, with a box
 // naming it, left byte for byte as it was.

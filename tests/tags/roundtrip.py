@@ -106,7 +106,7 @@ def frame23(fid, data, compressed=False):
     return fid + struct.pack(">IH", len(data), 0) + data
 
 
-def tag24(frames, flags=0, extended=None, padding=64):
+def tag24(frames, flags=0, extended=None, padding=64, restrictions=0x05):
     """A whole ID3v2.4 tag; a footer (flag 0x10) leaves no padding, as the format wants. The extended
     header holds tag restrictions, and with extended="crc" a CRC-32 of the frames and padding too."""
     tail = b"".join(frames) + (b"" if flags & 0x10 else bytes(padding))
@@ -115,7 +115,7 @@ def tag24(frames, flags=0, extended=None, padding=64):
         crc = zlib.crc32(tail)
         ext = syncsafe(14) + b"\x01\x30\x05" + bytes((crc >> s) & 0x7F for s in (28, 21, 14, 7, 0)) + b"\x01\x05"
     elif extended:
-        ext = syncsafe(8) + b"\x01\x10\x01\x05"
+        ext = syncsafe(8) + b"\x01\x10\x01" + bytes([restrictions])
     body = ext + tail
     header = b"ID3\x04\x00" + bytes([flags | (0x40 if ext else 0)]) + syncsafe(len(body))
     return header + body + (b"3DI" + header[3:] if flags & 0x10 else b"")
@@ -161,8 +161,10 @@ class Case:
     value; `key_after` names the edited frame after the save where the save renames it; `extra`
     checks (original, saved) bytes further; `box` is the text of a message every save shows."""
 
-    def __init__(self, name, make, shown, edit, refused=False, expect=None, key_after=None, extra=None, box=None):
+    def __init__(self, name, make, shown, edit, refused=False, expect=None, key_after=None, extra=None, box=None,
+                 misread=()):
         self.name, self.make, self.shown, self.edit, self.refused = name, make, shown, edit, refused
+        self.misread = misread  # frames mutagen misreads in the original: `extra` checks them instead
         self.expect, self.key_after, self.extra = expect or (lambda value: value), key_after, extra
         self.box = box  # the text of a box every save shows
 
@@ -223,6 +225,76 @@ def v2_texts(**texts):
         return [f"{fid} reads {tags.get(fid)!r}, expected {text!r}" for fid, text in texts.items()
                 if tags.get(fid) is None or str(tags.get(fid)) != text]
     return check
+
+
+def v1_reads(genre=None, **texts):
+    """The new ID3v1 tag holds these texts (and genre number)."""
+    places = {"title": slice(3, 33), "artist": slice(33, 63), "album": slice(63, 93), "comment": slice(97, 125)}
+
+    def check(_, saved):
+        v1 = saved[-128:]
+        problems = [f"ID3v1 {field} reads {v1[places[field]]!r}" for field, text in texts.items()
+                    if v1[places[field]].rstrip(b"\0") != text.encode(LEGACY)]
+        return problems + ([f"ID3v1 genre {v1[127]}"] if genre is not None and v1[127] != genre else [])
+    return check
+
+
+def v24_walk(saved):
+    """The frames of a saved ID3v2.4 tag, walked with synchsafe sizes: (id, flags, body), or None when the
+    walk does not land on the padding."""
+    size, at, found = sum(b << (7 * (3 - i)) for i, b in enumerate(saved[6:10])) + 10, 10, []
+    if saved[5] & 0x40:
+        at += sum(b << (7 * (3 - i)) for i, b in enumerate(saved[10:14]))
+    while at + 10 <= size and saved[at] != 0:
+        if any(b & 0x80 for b in saved[at + 4:at + 8]):
+            return None
+        length = sum(b << (7 * (3 - i)) for i, b in enumerate(saved[at + 4:at + 8]))
+        found.append((saved[at:at + 4], saved[at + 8:at + 10], saved[at + 10:at + 10 + length]))
+        at += 10 + length
+    return found if at <= size and not any(saved[at:size]) else None
+
+
+def plain_sizes_made_synchsafe(kept):
+    """Every frame size of the saved tag is synchsafe, and the frames not edited keep their bodies."""
+    def check(_, saved):
+        walked = v24_walk(saved)
+        if walked is None:
+            return ["the saved tag is not a valid ID3v2.4 tag"]
+        bodies = {fid: body for fid, _, body in walked}
+        return [f"{fid} became {bodies.get(fid, b'')[:20]!r}" for fid, body in kept.items() if bodies.get(fid) != body]
+    return check
+
+
+def header_flags(flags):
+    def check(_, saved):
+        return [] if saved[5] == flags else [f"header flags {saved[5]:#x}"]
+    return check
+
+
+def one_comment_per_language_and_description(_, saved):
+    walked = v24_walk(saved) if saved[3] == 4 else None
+    pairs = []
+    at, size = 10, sum(b << (7 * (3 - i)) for i, b in enumerate(saved[6:10])) + 10
+    while walked is None and at + 10 <= size and saved[at] != 0:  # ID3v2.3: plain sizes
+        length = struct.unpack(">I", saved[at + 4:at + 8])[0]
+        if saved[at:at + 4] == b"COMM":
+            body = saved[at + 10:at + 10 + length]
+            pairs.append((body[1:4], body[4:body.index(b"\0", 4)]))
+        at += 10 + length
+    return [f"two comments {pair}" for pair in set(pairs) if pairs.count(pair) > 1]
+
+
+def restriction_byte(expected, largest):
+    """The tag keeps within its size restriction, and the restrictions byte reads `expected`."""
+    def check(_, saved):
+        size = sum(b << (7 * (3 - i)) for i, b in enumerate(saved[6:10])) + 10
+        problems = [] if saved[17] == expected else [f"restrictions byte {saved[17]:#x}"]
+        return problems + ([f"the tag is {size} bytes"] if size > largest else [])
+    return check
+
+
+def plain_frame24(fid, data):
+    return fid + struct.pack(">IH", len(data), 0) + data
 
 
 def mutagen24(frames):
@@ -288,8 +360,11 @@ def cases():
     yield Case("v1.0-long-comment", lambda p: raw_file(p, b"", v1_tag("T", comment="A comment of thirty characters")),
                ["T", "", "", "", "None", "A comment of thirty characters"], {"title": "New"},
                extra=v1_bytes_kept("comment"), box="Please enter no more than 28 characters.")
-    yield Case("v1-v2-disagree", lambda p: mutagen_file(p, [TIT2(encoding=0, text="V2 title")], v1=v1_tag("V1 title")),
-               ["V2 title", "", "", "", "None", ""], {"artist": "Someone"})
+    # A save makes the ID3v1 tag say what the fields show.
+    yield Case("v1-v2-disagree", lambda p: mutagen_file(p, [TIT2(encoding=0, text="V2 title"), TPE1(encoding=0, text="V2 artist")],
+                                                        v1=v1_tag("V1 title", "V1 artist", "V1 album", "1901", "V1 note", 17)),
+               ["V2 title", "V2 artist", "", "", "None", ""], {"year": "2020"},
+               extra=v1_reads(title="V2 title", artist="V2 artist", album="", comment="", genre=255))
     yield Case("v22-picture", lambda p: raw_file(p, v22_tag([(b"TT2", b"\0Old"), (b"TP1", b"\0Artist"),
                                                               (b"PIC", b"\0PNG\x03\0" + b"\x89PNG" + bytes(40))])),
                ["Old", "Artist", "", "", "None", ""], {"title": "New"})
@@ -333,7 +408,7 @@ def cases():
     yield Case("v24-utf16", mutagen24([TIT2(encoding=1, text="Ünïcode"), TALB(encoding=1, text="Älbum")]),
                ["Ünïcode", "", "Älbum", "", "None", ""], {"album": "Plain album"})
     yield Case("v24-outside-code-page", mutagen24([TIT2(encoding=3, text="Ŝtono Ελλάδα"), TPE1(encoding=3, text="Åsa")]),
-               ["?tono ??????", "Åsa", "", "", "None", ""], {"comment": "Kept title"})
+               ["Ŝtono Ελλάδα", "Åsa", "", "", "None", ""], {"comment": "Kept title"})
     yield Case("v24-several-values", mutagen24([TIT2(encoding=3, text="Duet"), TPE1(encoding=3, text=["Artist A", "Artist B"]),
                                                 TCON(encoding=3, text=["Rock", "Pop"])]),
                ["Duet", "Artist A/Artist B", "", "", "Rock", ""], {"title": "Duo"})
@@ -373,6 +448,40 @@ def cases():
     yield Case("kid3-v24", lambda p: kid3_file(p, 4, kid3_fields),
                ["Kid Title", "Ärtist", "Album", "2004", "Rock", "Kommentar"], {"year": "2001"},
                expect=lambda value: value + "-05-06")
+    # ID3v2.4 frames whose sizes are plain numbers, as ID3v2.3 writes them: the picture's size bytes
+    # 00 00 8C EA cannot be synchsafe.
+    wcom = plain_frame24(b"WCOM", b"http://shop.example/" + b"a" * 93)
+    plain_comm = plain_frame24(*comm(b"eng", "", "Bought here"))
+    plain_apic = plain_frame24(b"APIC", b"\0image/jpeg\0\x03\0" + b"\xff\xd8" + bytes(36074 - 16))
+    yield Case("v24-plain-frame-sizes", lambda p: raw_file(p, b"ID3\x04\x00\x00" + syncsafe(len(wcom + plain_comm + plain_apic) + 64)
+                                                           + wcom + plain_comm + plain_apic + bytes(64)),
+               ["", "", "", "", "None", "Bought here"], {"title": "Bought"},
+               extra=plain_sizes_made_synchsafe({b"WCOM": wcom[10:], b"COMM": plain_comm[10:], b"APIC": plain_apic[10:]}),
+               misread=("APIC",))
+    # The header says an extended header follows, but a frame does: the flag is a mistake.
+    flagged = frame24(*text24(b"TIT2", "Flagged")) + frame24(*text24(b"TPE1", "Artist")) + bytes(32)
+    yield Case("v24-false-extended-header-flag", lambda p: raw_file(p, b"ID3\x04\x00\x40" + syncsafe(len(flagged)) + flagged),
+               ["Flagged", "Artist", "", "", "None", ""], {"album": "Album"}, extra=header_flags(0))
+    # A comment whose language bytes are no letters, shown; an English one without description stays.
+    yield Case("comment-language-not-letters", lambda p: raw_file(p, b"ID3\x03\x00\x00" + syncsafe(200) + (
+        frame23(*comm(b"eng", "", "English")) + frame23(*comm(b"\0\0\0", "", "Odd language"))).ljust(200, b"\0")),
+        ["", "", "", "", "None", "Odd language"], {"comment": "New"}, key_after="COMM::XXX",
+        extra=one_comment_per_language_and_description)
+    # The year of a recording time shows and changes alone; any other first value shows whole and is
+    # replaced as typed; further values stay.
+    yield Case("v24-year-not-a-date", raw24([frame24(*text24(b"TDRC", "01/05/2001"))]),
+               ["", "", "", "01/05/2001", "None", ""], {"year": "2024"}, box="Please enter no more than 4 characters.")
+    yield Case("v24-year-value-list", raw24([frame24(*text24(b"TDRC", "", "2001-05-06"))]),
+               ["", "", "", "", "None", ""], {"year": "2024"}, expect=lambda value: value + "', '2001-05-06")
+    # A tag restricted to 4 KB keeps within it when it grows; one whose edit cannot fit gets a looser one.
+    yield Case("v24-size-restriction", raw24([frame24(*text24(b"TIT2", "Small"))], extended=True, restrictions=0xC0),
+               ["Small", "", "", "", "None", ""], {"title": "A title that needs more room"},
+               extra=restriction_byte(0xC0, 4096))
+    big = frame24(b"PRIV", b"owner\0" + bytes(4040))
+    yield Case("v24-size-restriction-outgrown", raw24([frame24(*text24(b"TIT2", "Small")), big], extended=True,
+                                                      restrictions=0xC0, padding=0),
+               ["Small", "", "", "", "None", ""], {"title": "A title that needs more room"},
+               extra=restriction_byte(0x80, 40 * 1024))
     # Broken beyond keeping: an extended header with a flag whose data nobody knows.
     odd = syncsafe(7) + b"\x01\x80\x00" + frame24(*text24(b"TIT2", "Odd"))
     yield Case("v24-unknown-extended-header", lambda p: raw_file(p, b"ID3\x04\x00\x40" + syncsafe(len(odd)) + odd),
@@ -462,7 +571,8 @@ def edit_problems(case, scratch, original, final, edit):
     key = edited_key(field, before, version)
     key_after = case.key_after or key
     for other in set(before) | set(after):
-        if other not in (key, key_after) and original[:3] == b"ID3" and before.get(other) != after.get(other):
+        if other not in (key, key_after) and not other.startswith(case.misread or ("\n",)) and original[:3] == b"ID3" \
+                and before.get(other) != after.get(other):
             problems.append(f"frame {other} changed: {before.get(other)} -> {after.get(other)}")
     if field == "genre":
         expected = None if value == "None" else f"{GENRES[value]}" if version == 4 else f"({GENRES[value]})"
@@ -499,6 +609,7 @@ def kid3_problems(before_path, after_path, field, value, expect):
     if [f for f in before if f[0] != name] != [f for f in after if f[0] != name]:
         problems.append(f"kid3-cli reads {after}, before {before}")
     wanted = None if value == "None" else value if field == "genre" else expect(value)
+    wanted = wanted.replace("', '", "|") if wanted else wanted  # several values, as kid3-cli joins them
     if wanted is not None and (name, wanted) not in after:
         problems.append(f"kid3-cli reads {[f for f in after if f[0] == name]}, expected {wanted!r}")
     return problems
