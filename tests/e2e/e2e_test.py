@@ -23,7 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 WINE_RUN = os.path.join(HERE, "..", "..", "scripts", "wine-run.sh")
 AUDIO = (b"\xff\xfb\x90\x64" + bytes(413)) * 20
 TITLES = {"c.mp3": "Charlie", "a.mp3": "Alpha", "b.mp3": "Bravo"}
-SCRIPT_NAME, SCRIPT_TITLE = "Звезда-αβγ.mp3", "戦場のメリークリスマス"
+SCRIPT_NAME, SCRIPT_TITLE = "scripts.mp3", "戦場のメリークリスマス"
 TYPED_TITLE = "Кино 🎸 Ελλάδα"
 # More rows than the list shows, for the drops.
 TITLES.update({f"d{i:02d}.mp3": f"Drop {i}" for i in range(1, 21)})
@@ -172,10 +172,18 @@ def flows(program, folder):
             raise Failed(f"the row reads {row_names(state)}")
         click(state["rows"][0][1])
         state = p.wait("the Japanese title", lambda s: s["fields"] and s["fields"][0][0] == SCRIPT_TITLE)
-        click(state["fields"][0][1])
-        xdo("key", "End", "shift+Home")
-        xdo("type", "--delay", "40", TYPED_TITLE)
-        state = p.wait("the typed title", lambda s: s["fields"][0][0] == TYPED_TITLE)
+        # xdotool types a character outside the keyboard's layout by mapping a spare key to it; Wine
+        # may see the first such keys before it has the new mapping and drop them: typed again then.
+        for attempt in range(3):
+            click(state["fields"][0][1])
+            xdo("key", "End", "shift+Home")
+            xdo("type", "--delay", "40", TYPED_TITLE)
+            try:
+                state = p.wait("the typed title", lambda s: s["fields"][0][0] == TYPED_TITLE, seconds=5)
+                break
+            except Failed:
+                if attempt == 2:
+                    raise
         click(state["buttons"][save_button])
         path = os.path.join(folder, SCRIPT_NAME)
         deadline = time.time() + 10

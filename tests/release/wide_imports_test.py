@@ -18,6 +18,8 @@ ALLOWED = {
     "OutputDebugStringA": "the threads library's fixed debug texts",
     "FormatMessageA": "the C++ library's text for a system error number, which the program never shows",
     "fopen": "the C++ library's file object holds both opens; the program only calls the wide one",
+    "GetModuleHandleA": "the 32-bit compiler's start-up code looks for its runtime library by a fixed name",
+    "LoadLibraryA": "the 32-bit compiler's start-up code loads its runtime library by a fixed name",
 }
 
 # The C runtime's functions that take a file name in the ANSI code page.
