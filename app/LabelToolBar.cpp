@@ -1,10 +1,6 @@
 #include "app/LabelToolBar.h"
 #include <algorithm>
 
-namespace {
-const SIZE kPictureSize{24, 24};
-}
-
 CString ButtonLabelOf(const CString& commandString)
 {
     const std::string& text = commandString.Str();
@@ -16,15 +12,21 @@ CString ButtonLabelOf(const CString& commandString)
     return CString(text.substr(start, end + 1 - start));
 }
 
-BOOL CLabelToolBar::LoadToolBarWithLabels(LPCWSTR lpszResourceName)
+BOOL CLabelToolBar::LoadToolBarWithLabels(LPCWSTR lpszResourceName, HIMAGELIST hPictures, HIMAGELIST hHotPictures)
 {
     if (!LoadToolBar(lpszResourceName))
         return FALSE;
+    // The control made a list of the resource's own strip, which these replace.
+    if (HIMAGELIST strip = SetImageList(hPictures))
+        ::ImageList_Destroy(strip);
+    SetHotImageList(hHotPictures);
+    int width = 0, height = 0;
+    ::ImageList_GetIconSize(hPictures, &width, &height);
     ModifyStyle(0, TBSTYLE_FLAT);
     // Every label goes into the control anew.
     m_buttonTexts.clear();
     LabelButtons();
-    SizeButtonsToLargestItem();
+    SizeButtonsToLargestItem(SIZE{width, height});
     return TRUE;
 }
 
@@ -44,7 +46,7 @@ void CLabelToolBar::LabelButtons()
 }
 
 // Separators count too: one size for all, set by the widest and by the tallest item.
-void CLabelToolBar::SizeButtonsToLargestItem()
+void CLabelToolBar::SizeButtonsToLargestItem(SIZE pictureSize)
 {
     SIZE largest{0, 0};
     for (int index = 0; index < GetButtonCount(); ++index) {
@@ -53,5 +55,5 @@ void CLabelToolBar::SizeButtonsToLargestItem()
         largest.cx = std::max<LONG>(largest.cx, std::abs(item.Width()));
         largest.cy = std::max<LONG>(largest.cy, std::abs(item.Height()));
     }
-    SetSizes(SIZE{largest.cx + 2, largest.cy + 4}, kPictureSize);
+    SetSizes(SIZE{largest.cx + 2, largest.cy + 4}, pictureSize);
 }

@@ -4,12 +4,13 @@
 
 class CLabelToolBar : public CToolBar {
 public:
-    // Loads the toolbar resource, labels each button and gives all buttons the size of the largest.
-    BOOL LoadToolBarWithLabels(LPCWSTR lpszResourceName);
+    // Loads the toolbar resource with these pictures (of any one size) in place of its own, labels each
+    // button and gives all buttons the size of the largest.
+    BOOL LoadToolBarWithLabels(LPCWSTR lpszResourceName, HIMAGELIST hPictures, HIMAGELIST hHotPictures);
 
 private:
     void LabelButtons();
-    void SizeButtonsToLargestItem();
+    void SizeButtonsToLargestItem(SIZE pictureSize);
 };
 
 // The label in a command string "prompt\nlabel": the last piece between line breaks, empty pieces

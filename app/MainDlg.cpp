@@ -2,6 +2,7 @@
 #include "res/resource.h"
 #include "tags/GenreList.h"
 #include "tags/TagFields.h"
+#include "winlib/Dpi.h"
 
 CMainDlg::CMainDlg()
     : CDialog(IDD_CORVELLA_DIALOG),
@@ -25,6 +26,7 @@ void CMainDlg::DoDataExchange(CDataExchange* pDX)
 BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
     ON_WM_PAINT()
     ON_WM_QUERYDRAGICON()
+    ON_MESSAGE(WM_DPICHANGED, OnDpiChanged)
     ON_COMMAND(ID_FILE_NEWLIST, OnNewFileList)
     ON_COMMAND(ID_FILE_ADD, OnAddFiles)
     ON_COMMAND(ID_FILE_REMOVE, OnRemoveFile)
@@ -44,6 +46,7 @@ END_MESSAGE_MAP()
 BOOL CMainDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    m_nDpi = m_nFontDpi = GetWindowDpi(m_hWnd);
     AttachMenuBar();
     CreateStatusBar();
     CreateToolBar();
@@ -65,16 +68,20 @@ void CMainDlg::AttachMenuBar()
 
 void CMainDlg::SetWindowIcons()
 {
+    // Shared icons: the system keeps one of each size, so none is destroyed here.
+    const auto iconOfSize = [this](int metric) {
+        const int size = GetSystemMetricForDpi(metric, m_nDpi);
+        return static_cast<HICON>(::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, size,
+                                               size, LR_SHARED));
+    };
+    m_hIcon = iconOfSize(SM_CXICON);
     SetIcon(m_hIcon, TRUE);
-    HICON smallIcon = static_cast<HICON>(::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
-                                                      ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON),
-                                                      LR_DEFAULTCOLOR));
-    SetIcon(smallIcon, FALSE);
+    SetIcon(iconOfSize(SM_CXSMICON), FALSE);
 }
 
 void CMainDlg::SetUpFileListColumn()
 {
-    m_fileList.InsertColumn(0, "Files to edit", LVCFMT_LEFT, 193);
+    m_fileList.InsertColumn(0, "Files to edit", LVCFMT_LEFT, ScaleToDpi(193, m_nDpi));
     m_fileList.SetExtendedStyle(m_fileList.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP |
                                 LVS_EX_GRIDLINES);
 }
@@ -101,6 +108,41 @@ void CMainDlg::OnPaint()
     int x = (rect.Width() - ::GetSystemMetrics(SM_CXICON) + 1) / 2;
     int y = (rect.Height() - ::GetSystemMetrics(SM_CYICON) + 1) / 2;
     dc.DrawIcon(x, y, m_hIcon);
+}
+
+// The window takes the rectangle Windows suggests and sizes its own parts for the new scale; the
+// flat header and the row drag take theirs from the window each time they draw.
+LRESULT CMainDlg::OnDpiChanged(WPARAM wParam, LPARAM lParam)
+{
+    const UINT oldDpi = m_nDpi;
+    m_nDpi = LOWORD(wParam);
+    const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+    ::SetWindowPos(m_hWnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    ScaleFontsTo(m_nDpi);
+    m_fileList.SetColumnWidth(0, ::MulDiv(m_fileList.GetColumnWidth(0), m_nDpi, oldDpi));
+    SetWindowIcons();
+    m_toolBar.DestroyWindow();
+    CreateToolBar();
+    return 0;
+}
+
+// Windows 10 from 1703 scales a dialog's fonts and controls itself for a window aware of each
+// monitor's scale (it then has SetDialogDpiChangeBehavior); before, and under Wine, the program does.
+void CMainDlg::ScaleFontsTo(UINT dpi)
+{
+    if (::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "SetDialogDpiChangeBehavior"))
+        return;
+    LOGFONTW font{};
+    ::GetObjectW(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)), sizeof font, &font);
+    font.lfHeight = ::MulDiv(font.lfHeight, static_cast<int>(dpi), static_cast<int>(m_nFontDpi));
+    m_nFontDpi = dpi;
+    CFont previous;
+    previous.Attach(m_scaledFont.Detach());
+    m_scaledFont.CreateFontIndirect(&font);
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_scaledFont.m_hObject), FALSE);
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(m_scaledFont.m_hObject), TRUE);
 }
 
 HCURSOR CMainDlg::OnQueryDragIcon()

@@ -29,6 +29,10 @@ public:
     CString m_strYear;
     CString m_strComment;
     HICON m_hIcon;
+    // The display scale the window is drawn at; sizes in pixels are sizes at 96 dpi scaled by it.
+    UINT m_nDpi = 96;
+    CFont m_scaledFont;
+    UINT m_nFontDpi = 96;
     HWND m_hPlayerWnd = nullptr;
     BOOL m_bPaused = FALSE;
     // The fields as loaded from the current file or last saved into it: Save writes what differs.
@@ -86,7 +90,12 @@ private:
     void CreateStatusBar();
     void CreateToolBar();
     void ShowStatusHint();
-    static HIMAGELIST LoadToolPictures(CImageList& pictures, UINT bitmapId);
+    // The toolbar's pictures at `size`, from the drawing of `drawnSize`.
+    void LoadToolPictures(CImageList& pictures, UINT bitmapId, int drawnSize, int size);
+    void AddScaledDown(CImageList& drawn, int drawnSize, CImageList& pictures, int size);
+    // Sizes the parts the program sizes itself for a new display scale.
+    LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
+    void ScaleFontsTo(UINT dpi);
 
     // Tag editing helpers (tags/)
     void SelectGenreOf(const ShownTag& tag);

@@ -1,6 +1,7 @@
 #include "filelist/FileListCtrl.h"
 #include "res/resource.h"
 #include "winlib/DropFiles.h"
+#include "winlib/Dpi.h"
 #include "winlib/FilePath.h"
 #include <shellapi.h>
 #include <map>
@@ -61,8 +62,9 @@ public:
     CIconBitmaps(const CIconBitmaps&) = delete;
     CIconBitmaps& operator=(const CIconBitmaps&) = delete;
 
-    // An icon without colour bitmap (a monochrome one), or whose bitmaps cannot be had, goes the
-    // system's way: every row must still get an image of its own at the index it was given.
+    // An icon without colour bitmap (a monochrome one), whose bitmaps cannot be had, or of another size
+    // than the list's, goes the system's way: every row must still get an image of its own at the
+    // index it was given.
     void Append(CImageList& images, HICON icon, int systemIndex)
     {
         auto taken = m_bySystemIndex.find(systemIndex);
@@ -74,13 +76,21 @@ public:
             }
             taken = m_bySystemIndex.emplace(systemIndex, bitmaps).first;
         }
-        if (taken->second.hbmColor)
+        if (taken->second.hbmColor && HasImageSize(images, taken->second.hbmColor))
             images.Add(taken->second.hbmColor, taken->second.hbmMask);
         else
             images.Add(icon);
     }
 
 private:
+    static bool HasImageSize(const CImageList& images, HBITMAP bitmap)
+    {
+        BITMAP info{};
+        int width = 0, height = 0;
+        ::ImageList_GetIconSize(images, &width, &height);
+        return ::GetObjectW(bitmap, sizeof info, &info) && info.bmWidth == width && info.bmHeight == height;
+    }
+
     std::map<int, ICONINFO> m_bySystemIndex;
 };
 
@@ -138,7 +148,9 @@ void CFileListCtrl::EnsureImageList()
         }
         bitsPerPixel = dc.GetDeviceCaps(BITSPIXEL);
     }
-    m_imageList.Create(16, 16, ImageListFlagsForDepth(bitsPerPixel), 1, 2);
+    // The shell's small icons are of the system's small-icon size for the scale.
+    const int size = GetSystemMetricForDpi(SM_CXSMICON, GetWindowDpi(m_hWnd));
+    m_imageList.Create(size, size, ImageListFlagsForDepth(bitsPerPixel), 1, 2);
     SetImageList(m_imageList, LVSIL_SMALL);
     m_bImageListReady = true;
 }

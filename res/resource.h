@@ -10,6 +10,12 @@
 #define IDB_TOOLBAR_HOT         133
 #define IDR_TOOLBAR             134
 #define IDR_FILELIST_POPUP      136
+#define IDB_TOOLBAR_32          140
+#define IDB_TOOLBAR_HOT_32      141
+#define IDB_TOOLBAR_36          142
+#define IDB_TOOLBAR_HOT_36      143
+#define IDB_TOOLBAR_48          144
+#define IDB_TOOLBAR_HOT_48      145
 
 #define IDC_FILELIST            1000
 #define IDC_WEBLINK             1001

@@ -5,6 +5,12 @@
 
 const UINT kDefaultDpi = 96;
 
+// Sent when the window moves to a monitor of another scale (Windows 8.1 on; the program builds for
+// older versions too).
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
 // The window's dpi: its monitor's where Windows tells it per window (10 1607 on), else the screen's.
 UINT GetWindowDpi(HWND hWnd);
 // A size at 96 dpi, at this dpi, rounded the usual way.

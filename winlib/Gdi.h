@@ -83,6 +83,18 @@ public:
     {
         return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC->m_hDC, xSrc, ySrc, dwRop);
     }
+    BOOL StretchBlt(int x, int y, int nWidth, int nHeight, const CDC* pSrcDC, int xSrc, int ySrc, int nSrcWidth,
+                    int nSrcHeight, DWORD dwRop)
+    {
+        return ::StretchBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC->m_hDC, xSrc, ySrc, nSrcWidth, nSrcHeight, dwRop);
+    }
+    // HALFTONE filters; the brush origin is set as that mode wants it.
+    int SetStretchBltMode(int nStretchMode)
+    {
+        const int previous = ::SetStretchBltMode(m_hDC, nStretchMode);
+        ::SetBrushOrgEx(m_hDC, 0, 0, nullptr);
+        return previous;
+    }
     SIZE GetTextExtent(const CString& text) const
     {
         const std::wstring wide = ToWide(text.Str());
@@ -232,6 +244,8 @@ public:
     {
         return Attach(::CreateCompatibleBitmap(pDC->m_hDC, nWidth, nHeight));
     }
+    // A monochrome bitmap, as image list masks are.
+    BOOL CreateMonochromeBitmap(int nWidth, int nHeight) { return Attach(::CreateBitmap(nWidth, nHeight, 1, 1, nullptr)); }
     int GetBitmap(BITMAP* pBitmap) const { return ::GetObjectW(m_hObject, sizeof(BITMAP), pBitmap); }
 };
 

@@ -79,6 +79,8 @@ int CToolBar::SetButtons(const WORD* pIDArray, int nIDCount)
 
 BOOL CToolBar::AddBitmap(LPCWSTR lpszResourceName, int nButtons)
 {
+    if (m_hbmImageWell)
+        ::DeleteObject(m_hbmImageWell);  // a bar made anew keeps no pictures of the old one
     m_hbmImageWell = ::LoadBitmapW(AfxGetResourceHandle(), lpszResourceName);
     if (!m_hbmImageWell)
         return FALSE;
