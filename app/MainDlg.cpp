@@ -4,6 +4,15 @@
 #include "tags/TagFields.h"
 #include "winlib/Dpi.h"
 
+namespace {
+int FontHeightOf(LRESULT font)
+{
+    LOGFONTW info{};
+    ::GetObjectW(reinterpret_cast<HFONT>(font), sizeof info, &info);
+    return info.lfHeight;
+}
+}
+
 CMainDlg::CMainDlg()
     : CDialog(IDD_CORVELLA_DIALOG),
       m_hIcon(::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME)))
@@ -47,6 +56,7 @@ BOOL CMainDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_nDpi = m_nFontDpi = GetWindowDpi(m_hWnd);
+    m_nFontHeight = FontHeightOf(::SendMessageW(GetDlgItem(IDC_TITLE), WM_GETFONT, 0, 0));
     AttachMenuBar();
     CreateStatusBar();
     CreateToolBar();
@@ -114,6 +124,7 @@ void CMainDlg::OnPaint()
 // flat header and the row drag take theirs from the window each time they draw.
 LRESULT CMainDlg::OnDpiChanged(WPARAM wParam, LPARAM lParam)
 {
+    Default();  // the dialog manager's own scaling, where Windows has it
     const UINT oldDpi = m_nDpi;
     m_nDpi = LOWORD(wParam);
     const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
@@ -128,19 +139,21 @@ LRESULT CMainDlg::OnDpiChanged(WPARAM wParam, LPARAM lParam)
 }
 
 // Windows 10 from 1703 scales a dialog's fonts and controls itself for a window aware of each
-// monitor's scale (it then has SetDialogDpiChangeBehavior); before, and under Wine, the program does.
+// monitor's scale; where the font did not change with the scale (older Windows, Wine), the program
+// gives the controls the fields' font at the new scale.
 void CMainDlg::ScaleFontsTo(UINT dpi)
 {
-    if (::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "SetDialogDpiChangeBehavior"))
-        return;
     LOGFONTW font{};
-    ::GetObjectW(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)), sizeof font, &font);
-    font.lfHeight = ::MulDiv(font.lfHeight, static_cast<int>(dpi), static_cast<int>(m_nFontDpi));
+    ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(GetDlgItem(IDC_TITLE), WM_GETFONT, 0, 0)), sizeof font, &font);
+    const int expected = ::MulDiv(m_nFontHeight, static_cast<int>(dpi), static_cast<int>(m_nFontDpi));
     m_nFontDpi = dpi;
+    m_nFontHeight = expected;
+    if (font.lfHeight == expected)
+        return;
+    font.lfHeight = expected;
     CFont previous;
     previous.Attach(m_scaledFont.Detach());
     m_scaledFont.CreateFontIndirect(&font);
-    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_scaledFont.m_hObject), FALSE);
     for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(m_scaledFont.m_hObject), TRUE);
 }

@@ -32,7 +32,9 @@ public:
     // The display scale the window is drawn at; sizes in pixels are sizes at 96 dpi scaled by it.
     UINT m_nDpi = 96;
     CFont m_scaledFont;
+    // The height (LOGFONT's lfHeight) of the fields' font for the scale it is at.
     UINT m_nFontDpi = 96;
+    int m_nFontHeight = 0;
     HWND m_hPlayerWnd = nullptr;
     BOOL m_bPaused = FALSE;
     // The fields as loaded from the current file or last saved into it: Save writes what differs.
