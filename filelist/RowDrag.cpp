@@ -2,6 +2,7 @@
 // under it is shown as the target, and the list scrolls by itself while the pointer is held above or
 // below the rows. On release the dragged rows go, in their order, just after the target.
 #include "filelist/FileListCtrl.h"
+#include "winlib/Dpi.h"
 #include <algorithm>
 #include <memory>
 
@@ -9,7 +10,7 @@ namespace {
 const UINT_PTR kScrollTimerId = 1;
 const UINT kScrollInterval = 100;
 enum { kScrollNone = 0, kScrollUp = 1, kScrollDown = 2 };
-// The target is the row at this distance from the list's left edge, whatever the pointer's x.
+// The target is the row at this distance (at 96 dpi) from the list's left edge, whatever the pointer's x.
 const int kProbeX = 8;
 const COLORREF kTransparent = RGB(0, 255, 0);
 const UINT kMovedStateBits = LVIS_FOCUSED | LVIS_SELECTED | LVIS_DROPHILITED | LVIS_STATEIMAGEMASK;
@@ -123,8 +124,9 @@ void CFileListCtrl::HighlightRowAt(int y)
     GetWindowRect(window);
     CPoint screen(0, y);
     ::ClientToScreen(m_hWnd, &screen);
-    if (::WindowFromPoint(CPoint(window.left + kProbeX, screen.y)) == m_hWnd)
-        HighlightDropTarget(HitTest(CPoint(kProbeX, y)));
+    const int probeX = ScaleForWindow(m_hWnd, kProbeX);
+    if (::WindowFromPoint(CPoint(window.left + probeX, screen.y)) == m_hWnd)
+        HighlightDropTarget(HitTest(CPoint(probeX, y)));
 }
 
 // Above the rows (over the header) the list scrolls up, below its client area down.

@@ -66,13 +66,14 @@ void CFHDragWnd::PaintContent(CDC* pDC)
     CRect rect;
     GetClientRect(rect);
     pDC->FillSolidRect(rect, header.m_crFace);
-    pDC->Draw3dRect(rect, header.m_crHighlight, header.m_crShadow);
+    header.PaintRaisedFrame(pDC, rect);
     HPEN oldPen = static_cast<HPEN>(::GetCurrentObject(*pDC, OBJ_PEN));
     HFONT oldFont = pDC->SelectObject(header.GetFont());
     pDC->SetBkColor(header.m_crFace);
     pDC->SetTextColor(header.m_crText);
-    rect.left += header.m_cxMargin;
-    rect.right -= header.m_cxMargin;
+    const int margin = header.Scaled(header.m_cxMargin);
+    rect.left += margin;
+    rect.right -= margin;
     header.PaintItem(pDC, rect, header.m_pressedItem, header.m_iSortedColumn == m_iItem, header.m_bAscending);
     pDC->SelectObject(oldFont);
     pDC->SelectObject(oldPen);

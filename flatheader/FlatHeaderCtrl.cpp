@@ -1,6 +1,7 @@
 #include "flatheader/FlatHeaderCtrl.h"
 #include "flatheader/FHDragWnd.h"
 #include "flatheader/MemDC.h"
+#include <algorithm>
 
 namespace {
 const COLUMNLIMITS kDefaultLimits = {0, -1};
@@ -126,10 +127,6 @@ void CFlatHeaderCtrl::PaintHeader(CDC* pDC)
     pDC->FillSolidRect(clip, m_crFace);
     int count = GetItemCount();
 
-    CPen highlight, shadow;
-    highlight.CreatePen(PS_SOLID, 1, m_crHighlight);
-    shadow.CreatePen(PS_SOLID, 1, m_crShadow);
-    HPEN oldPen = static_cast<HPEN>(::GetCurrentObject(*pDC, OBJ_PEN));
     HFONT oldFont = pDC->SelectObject(GetFont());
     pDC->SetBkColor(m_crFace);
     pDC->SetTextColor(m_crText);
@@ -142,18 +139,29 @@ void CFlatHeaderCtrl::PaintHeader(CDC* pDC)
         if (item.right >= clip.left && item.left <= clip.right) {
             PaintWholeItem(pDC, index, item);
             if (order < count - 1)
-                PaintDivider(pDC, item, shadow, highlight);
+                PaintDivider(pDC, item);
         }
         total += item.Width();
     }
-    if (total > 0) {
-        CRect frame(client.left, client.top, client.left + total + 1, client.bottom);
-        pDC->Draw3dRect(frame, m_crHighlight, m_crShadow);
-    }
+    // The frame's dark right edge stands where a divider's light line would after the last item.
+    if (total > 0)
+        PaintRaisedFrame(pDC, CRect(client.left, client.top, client.left + total + LineWidth(), client.bottom));
     if (m_iDropOrder >= 0 && count > 0)
         PaintDropMarker(pDC, count);
     pDC->SelectObject(oldFont);
-    pDC->SelectObject(oldPen);
+}
+
+void CFlatHeaderCtrl::PaintRaisedFrame(CDC* pDC, CRect rect) const
+{
+    for (int line = LineWidth(); line > 0; --line) {
+        pDC->Draw3dRect(rect, m_crHighlight, m_crShadow);
+        ::InflateRect(rect, -1, -1);
+    }
+}
+
+int CFlatHeaderCtrl::LineWidth() const
+{
+    return std::max(1, static_cast<int>(GetWindowDpi(m_hWnd) / kDefaultDpi));
 }
 
 void CFlatHeaderCtrl::PaintWholeItem(CDC* pDC, int index, const CRect& rect)
@@ -167,7 +175,8 @@ void CFlatHeaderCtrl::PaintWholeItem(CDC* pDC, int index, const CRect& rect)
         DrawItem(&draw);
         return;
     }
-    CRect content(rect.left + m_cxMargin, rect.top, rect.right - m_cxMargin, rect.bottom);
+    const int margin = Scaled(m_cxMargin);
+    CRect content(rect.left + margin, rect.top, rect.right - margin, rect.bottom);
     PaintItem(pDC, content, item, index == m_iSortedColumn, m_bAscending);
     if (ShowsPressedLook(index))
         pDC->InvertRect(rect);
@@ -178,14 +187,12 @@ BOOL CFlatHeaderCtrl::ShowsPressedLook(int iItem) const
     return (m_nMouseFlags & MK_LBUTTON) && m_iHitItem == iItem && OnHeader();
 }
 
-void CFlatHeaderCtrl::PaintDivider(CDC* pDC, const CRect& item, HPEN shadow, HPEN highlight)
+// A dark line at the item's right edge and a light one just past it, short of the top and bottom.
+void CFlatHeaderCtrl::PaintDivider(CDC* pDC, const CRect& item)
 {
-    pDC->SelectObject(shadow);
-    pDC->MoveTo(item.right - 1, item.top + 2);
-    pDC->LineTo(item.right - 1, item.bottom - 2);
-    pDC->SelectObject(highlight);
-    pDC->MoveTo(item.right, item.top + 2);
-    pDC->LineTo(item.right, item.bottom - 2);
+    const int width = LineWidth(), inset = Scaled(2), height = item.Height() - 2 * inset;
+    pDC->FillSolidRect(item.right - width, item.top + inset, width, height, m_crShadow);
+    pDC->FillSolidRect(item.right, item.top + inset, width, height, m_crHighlight);
 }
 
 int CFlatHeaderCtrl::DropMarkerX(int count) const
@@ -211,8 +218,11 @@ void CFlatHeaderCtrl::PaintDropMarker(CDC* pDC, int count)
     brush.CreateSolidBrush(m_crDropMarker);
     HPEN oldPen = pDC->SelectObject(static_cast<HPEN>(pen));
     HBRUSH oldBrush = pDC->SelectObject(static_cast<HBRUSH>(brush));
-    const POINT up[3] = {{x - 4, b - 1}, {x, b - 5}, {x + 4, b - 1}};
-    const POINT down[3] = {{x - 4, 0}, {x, 4}, {x + 4, 0}};
+    // Two triangles pointing at the divider from the bottom and the top edge. Their outline stays a
+    // pixel wide: it only edges a triangle filled in its own colour.
+    const int reach = Scaled(4); // half the base and the height
+    const POINT up[3] = {{x - reach, b - 1}, {x, b - 1 - reach}, {x + reach, b - 1}};
+    const POINT down[3] = {{x - reach, 0}, {x, reach}, {x + reach, 0}};
     pDC->Polygon(up, 3);
     pDC->Polygon(down, 3);
     pDC->SelectObject(oldPen);

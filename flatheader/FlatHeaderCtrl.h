@@ -3,6 +3,7 @@
 // one raised frame, a pressed look, a sort arrow and a drop marker; with per-column width limits
 // and column dragging of its own.
 #include "winlib/Controls.h"
+#include "winlib/Dpi.h"
 #include "winlib/Gdi.h"
 #include <vector>
 
@@ -30,7 +31,17 @@ public:
     // Paints the content of one item: image, text, sort arrow and bitmap, by its justification.
     virtual void PaintItem(CDC* pDC, CRect rect, HDITEMW item, BOOL bSort, BOOL bAscending);
     void PaintHeader(CDC* pDC);
+    // The outer frame, light above and left, dark below and right, in lines of LineWidth().
+    void PaintRaisedFrame(CDC* pDC, CRect rect) const;
 
+    // A size at 96 dpi, at the header's dpi. Taken at each use, never kept: the header follows a
+    // change of its display scale at its next paint.
+    int Scaled(int pixels) const { return ScaleForWindow(m_hWnd, pixels); }
+    // Lines a pixel wide at 96 dpi stay whole pixels, as the system's own borders do: 1 below 192 dpi,
+    // 2 from 192. Rounded (2 at 144) they would make the thin dividers heavy.
+    int LineWidth() const;
+
+    // Sizes at 96 dpi; painted Scaled().
     int m_cxMargin = 6;
     int m_cxArrow = 8;
     int m_cyArrow = 8;
@@ -83,7 +94,7 @@ private:
     void ReadSystemColors();
     // Owner-drawn or flat, with the pressed look.
     void PaintWholeItem(CDC* pDC, int iItem, const CRect& rect);
-    void PaintDivider(CDC* pDC, const CRect& item, HPEN shadow, HPEN highlight);
+    void PaintDivider(CDC* pDC, const CRect& item);
     void PaintDropMarker(CDC* pDC, int count);
     int DropMarkerX(int count) const;
     BOOL ShowsPressedLook(int iItem) const;

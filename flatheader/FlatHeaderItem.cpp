@@ -30,6 +30,25 @@ void AdvanceRight(CRect& rect, int width, int margin)
     if (width > 0)
         rect.right -= width + margin;
 }
+
+// An embossed outline: light right side, dark left side, and a light base below for ascending,
+// a dark one above for descending. Lines leave out their end points.
+void PaintArrowOutline(CDC* pDC, const CRect& box, BOOL bAscending, HPEN highlight, HPEN shadow)
+{
+    const int x0 = box.left, aw = box.Width(), c = (aw - 1) >> 1;
+    const int top = box.top, bottom = box.bottom - 1;
+    const int apexY = bAscending ? top : bottom, baseY = bAscending ? bottom : top;
+    pDC->SelectObject(highlight);
+    pDC->MoveTo(x0 + c + 1, apexY);
+    pDC->LineTo(x0 + aw - 1, baseY);
+    if (bAscending)
+        pDC->LineTo(x0, baseY);
+    pDC->SelectObject(shadow);
+    pDC->MoveTo(x0 + c, apexY);
+    pDC->LineTo(x0, baseY);
+    if (!bAscending)
+        pDC->LineTo(x0 + aw, baseY);
+}
 } // namespace
 
 void CFlatHeaderCtrl::PaintItem(CDC* pDC, CRect rect, HDITEMW item, BOOL bSort, BOOL bAscending)
@@ -55,7 +74,7 @@ void CFlatHeaderCtrl::PaintItem(CDC* pDC, CRect rect, HDITEMW item, BOOL bSort, 
 void CFlatHeaderCtrl::PaintLeftJustified(CDC* pDC, CRect& rect, const HDITEMW& item, BOOL bSort, BOOL bAscending,
                                          CBitmap* pBitmap, BITMAP* pInfo)
 {
-    const int m = m_cxMargin, arrowRoom = bSort ? m_cxArrow + m : 0;
+    const int m = Scaled(m_cxMargin), arrowRoom = bSort ? Scaled(m_cxArrow) + m : 0;
     AdvanceLeft(rect, PaintItemImage(pDC, rect, item, FALSE), m);
     rect.right -= arrowRoom;
     AdvanceLeft(rect, PaintItemText(pDC, rect, item), m);
@@ -69,16 +88,17 @@ void CFlatHeaderCtrl::PaintRightJustified(CDC* pDC, CRect& rect, const HDITEMW& 
                                           CBitmap* pBitmap, BITMAP* pInfo)
 {
     const BOOL bitmapOnRight = (item.fmt & HDF_BITMAP_ON_RIGHT) != 0;
+    const int m = Scaled(m_cxMargin);
     if (!bitmapOnRight)
-        AdvanceLeft(rect, PaintItemBitmap(pDC, rect, item, pBitmap, pInfo, FALSE), m_cxMargin);
-    AdvanceLeft(rect, PaintItemImage(pDC, rect, item, FALSE), m_cxMargin);
+        AdvanceLeft(rect, PaintItemBitmap(pDC, rect, item, pBitmap, pInfo, FALSE), m);
+    AdvanceLeft(rect, PaintItemImage(pDC, rect, item, FALSE), m);
     PaintRightEnd(pDC, rect, item, bSort, bAscending, bitmapOnRight ? pBitmap : nullptr, pInfo);
 }
 
 void CFlatHeaderCtrl::PaintCentred(CDC* pDC, CRect& rect, const HDITEMW& item, BOOL bSort, BOOL bAscending,
                                    CBitmap* pBitmap, BITMAP* pInfo)
 {
-    AdvanceLeft(rect, PaintItemImage(pDC, rect, item, FALSE), m_cxMargin);
+    AdvanceLeft(rect, PaintItemImage(pDC, rect, item, FALSE), Scaled(m_cxMargin));
     PaintRightEnd(pDC, rect, item, bSort, bAscending, pBitmap, pInfo);
 }
 
@@ -87,7 +107,7 @@ void CFlatHeaderCtrl::PaintCentred(CDC* pDC, CRect& rect, const HDITEMW& item, B
 void CFlatHeaderCtrl::PaintRightEnd(CDC* pDC, CRect& rect, const HDITEMW& item, BOOL bSort, BOOL bAscending,
                                     CBitmap* pBitmap, BITMAP* pInfo)
 {
-    const int m = m_cxMargin, arrowRoom = bSort ? m_cxArrow + m : 0;
+    const int m = Scaled(m_cxMargin), arrowRoom = bSort ? Scaled(m_cxArrow) + m : 0;
     rect.left += arrowRoom;
     AdvanceRight(rect, PaintItemBitmap(pDC, rect, item, pBitmap, pInfo, TRUE), m);
     rect.left -= arrowRoom;
@@ -145,30 +165,21 @@ int CFlatHeaderCtrl::PaintItemText(CDC* pDC, CRect rect, const HDITEMW& item)
     return used > 0 ? used : 0;
 }
 
-// An embossed outline: light right side, dark left side, and a light base below for ascending,
-// a dark one above for descending. Lines leave out their end points.
+// Lines wider than a pixel are outlines nested inside the arrow's box, which the arrow never leaves.
 int CFlatHeaderCtrl::PaintSortArrow(CDC* pDC, CRect rect, BOOL bAscending, BOOL bRight)
 {
-    const int aw = m_cxArrow, ah = m_cyArrow;
+    const int aw = Scaled(m_cxArrow), ah = Scaled(m_cyArrow);
     if (rect.Width() <= 0 || aw > rect.Width())
         return 0;
     const int y0 = rect.top + ((rect.bottom - rect.top - ah - 1) >> 1);
     const int x0 = PartLeft(rect, aw, bRight);
-    const int c = (aw - 1) >> 1;
     CPen highlight, shadow;
     highlight.CreatePen(PS_SOLID, 1, m_crHighlight);
     shadow.CreatePen(PS_SOLID, 1, m_crShadow);
-    HPEN oldPen = pDC->SelectObject(static_cast<HPEN>(highlight));
-    const int top = y0, bottom = y0 + ah - 1, apexY = bAscending ? top : bottom, baseY = bAscending ? bottom : top;
-    pDC->MoveTo(x0 + c + 1, apexY);
-    pDC->LineTo(x0 + aw - 1, baseY);
-    if (bAscending)
-        pDC->LineTo(x0, baseY);
-    pDC->SelectObject(static_cast<HPEN>(shadow));
-    pDC->MoveTo(x0 + c, apexY);
-    pDC->LineTo(x0, baseY);
-    if (!bAscending)
-        pDC->LineTo(x0 + aw, baseY);
+    HPEN oldPen = static_cast<HPEN>(::GetCurrentObject(*pDC, OBJ_PEN));
+    for (int line = 0; line < LineWidth(); ++line)
+        PaintArrowOutline(pDC, CRect(x0 + line, y0 + line, x0 + aw - line, y0 + ah - line), bAscending, highlight,
+                          shadow);
     pDC->SelectObject(oldPen);
     return aw;
 }

@@ -4,6 +4,8 @@
 #include "TestList.h"
 #include "support/MainDialogFixture.h"
 #include "support/Ui.h"
+#include "winlib/Dpi.h"
+#include <algorithm>
 
 namespace {
 
@@ -317,6 +319,42 @@ TEST_F(RowDrag, ALostCaptureEndsTheDragWithoutMovingAnything)
     ReleaseAt(PointOn(3));
     EXPECT_EQ(Order().substr(0, 10), "1 2 3 4 5 ");
     ExpectRowsWhole();
+}
+
+// The target is the row at a fixed distance from the list's left edge, scaled to the list's dpi, and
+// only where the list itself is under that point: another window over the edge up to there hides it.
+// The normal run checks 96 dpi; tests/support/at_dpi.sh runs the row drag's tests again at 144.
+class RowDragAtDisplayScale : public RowDrag {};
+
+TEST_F(RowDragAtDisplayScale, TheTargetIsTakenAtTheScaledDistanceFromTheListsLeftEdge)
+{
+    const struct {
+        UINT dpi;
+        int probe;
+    } probes[] = {{96, 8}, {144, 12}};
+    CreateList(LVS_SINGLESEL, 5);
+    const UINT dpi = GetWindowDpi(list_);
+    const auto found =
+        std::find_if(std::begin(probes), std::end(probes), [dpi](const auto& p) { return p.dpi == dpi; });
+    if (found == std::end(probes))
+        GTEST_SKIP() << "no figures for " << dpi << " dpi";
+    CRect window;
+    list_.GetWindowRect(window);
+    for (const bool covered : {false, true}) {
+        SCOPED_TRACE(covered ? "the point covered" : "the window just short of the point");
+        FillRows(5);
+        // SS_NOTIFY: a static window without it lets the system's hit tests through.
+        HWND cover = ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"STATIC", L"",
+                                       WS_POPUP | WS_VISIBLE | SS_NOTIFY, window.left, window.top,
+                                       found->probe + (covered ? 1 : 0), window.Height(), nullptr, nullptr, nullptr,
+                                       nullptr);
+        list_.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        StartDragOn(0);
+        MoveTo(PointOn(2));
+        EXPECT_EQ(list_.m_nDropIndex, covered ? -1 : 2);
+        ReleaseAt(PointOn(2));
+        ::DestroyWindow(cover);
+    }
 }
 
 // In the main window the target shows as the selection, which the dragged row loses to it, and the
