@@ -2,6 +2,7 @@
 // with 2, and it applies the edited text itself.
 #include "filelist/FileListCtrl.h"
 #include "filelist/InPlaceEdit.h"
+#include "winlib/Dpi.h"
 #include <algorithm>
 #include <vector>
 
@@ -54,7 +55,7 @@ CInPlaceEdit* CFileListCtrl::BeginCellEdit(int nItem, int nSubItem)
 {
     if (!EnsureVisible(nItem, TRUE))
         return nullptr;
-    if (nSubItem >= ColumnCount() || GetColumnWidth(nSubItem) < kNarrowestEditableColumn)
+    if (nSubItem >= ColumnCount() || GetColumnWidth(nSubItem) < ScaleForWindow(m_hWnd, kNarrowestEditableColumn))
         return nullptr;
     const CRect rect = CellEditorRect(nItem, nSubItem);
     auto* edit = new CInPlaceEdit(nItem, nSubItem, GetItemText(nItem, nSubItem));
@@ -78,7 +79,7 @@ CRect CFileListCtrl::CellEditorRect(int nItem, int nSubItem)
         Scroll(row.left + offset, 0);
         GetItemRect(nItem, row, LVIR_BOUNDS);
     }
-    const int left = row.left + offset + kEditorIndent;
+    const int left = row.left + offset + ScaleForWindow(m_hWnd, kEditorIndent);
     return CRect(left, row.top, std::min<int>(left + GetColumnWidth(nSubItem), client.right), row.bottom);
 }
 

@@ -1,5 +1,6 @@
 #include "filelist/InPlaceEdit.h"
 #include "filelist/FileListCtrl.h"
+#include "winlib/Dpi.h"
 #include <algorithm>
 
 namespace {
@@ -38,7 +39,7 @@ BOOL CInPlaceEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UIN
 void CInPlaceEdit::ShowInitialText()
 {
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(ListFont()), TRUE);
-    WidenToFit(TextWidth(m_strInitialText), kOpeningMargin);
+    WidenToFit(TextWidth(m_strInitialText), ScaleForWindow(m_hWnd, kOpeningMargin));
     ::SetWindowTextW(m_hWnd, ToWide(m_strInitialText).c_str());
     SetFocus();
     SetSel(0, -1);
@@ -92,7 +93,7 @@ void CInPlaceEdit::OnChar(UINT nChar, UINT, UINT)
         return;
     }
     Default();
-    WidenToFit(TextWidth(GetWindowTextString(m_hWnd)), kTypingMargin);
+    WidenToFit(TextWidth(GetWindowTextString(m_hWnd)), ScaleForWindow(m_hWnd, kTypingMargin));
 }
 
 // Whatever took the focus ends the edit.

@@ -16,6 +16,29 @@ protected:
         EXPECT_EQ(width, height);
         return width;
     }
+    // Whether any toolbar picture, drawn over white, shows the colour.
+    bool ToolPicturesShow(COLORREF colour) const
+    {
+        const HIMAGELIST pictures = reinterpret_cast<HIMAGELIST>(dlg_.m_toolBar.SendMessage(TB_GETIMAGELIST));
+        const int size = ToolPictureSize(), count = ::ImageList_GetImageCount(pictures);
+        HDC screen = ::GetDC(nullptr);
+        HDC dc = ::CreateCompatibleDC(screen);
+        HBITMAP canvas = ::CreateCompatibleBitmap(screen, size * count, size);
+        ::ReleaseDC(nullptr, screen);
+        HGDIOBJ old = ::SelectObject(dc, canvas);
+        RECT all{0, 0, size * count, size};
+        ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        for (int image = 0; image < count; ++image)
+            ::ImageList_Draw(pictures, image, dc, image * size, 0, ILD_NORMAL);
+        bool shows = false;
+        for (int x = 0; x < size * count && !shows; ++x)
+            for (int y = 0; y < size && !shows; ++y)
+                shows = ::GetPixel(dc, x, y) == colour;
+        ::SelectObject(dc, old);
+        ::DeleteObject(canvas);
+        ::DeleteDC(dc);
+        return shows;
+    }
     CRect ButtonRect(int index) const
     {
         CRect rect;
@@ -38,18 +61,24 @@ protected:
     }
 };
 
-// Run by ctest a second time with Wine's display at 144 dpi (150 %).
-TEST_F(DisplayScale, At150PercentEveryPartIsDrawnForTheScale)
+// Run by ctest again with Wine's display at 120 dpi (125 %: the 32-pixel pictures scaled down to 30)
+// and at 144 dpi (150 %: the 36-pixel ones as drawn).
+TEST_F(DisplayScale, AtAnotherScaleEveryPartIsDrawnForTheScale)
 {
-    if (GetWindowDpi(dlg_.m_hWnd) != 144)
-        GTEST_SKIP() << "the display is not at 144 dpi";
-    ExpectPartsAt(144);
-    EXPECT_EQ(dlg_.m_fileList.GetColumnWidth(0), 290);
+    const UINT dpi = GetWindowDpi(dlg_.m_hWnd);
+    if (dpi == 96)
+        GTEST_SKIP() << "the display is at 96 dpi";
+    ExpectPartsAt(dpi);
+    EXPECT_EQ(dlg_.m_fileList.GetColumnWidth(0), ::MulDiv(193, dpi, 96));
+    EXPECT_EQ(ToolPictureSize(), dpi == 144 ? 36 : 30);
+    EXPECT_FALSE(ToolPicturesShow(RGB(255, 0, 255))) << "the transparent colour shows";
     AddFiles(1);
     int width = 0, height = 0;
     ::ImageList_GetIconSize(dlg_.m_fileList.GetImageList(LVSIL_SMALL), &width, &height);
     EXPECT_EQ(width, ::GetSystemMetrics(SM_CXSMICON));
-    EXPECT_EQ(width, 24);
+    if (dpi == 144) {
+        EXPECT_EQ(width, 24);
+    }
 }
 
 // Wine sends no WM_DPICHANGED: the test sends what Windows sends when the window moves to a monitor
