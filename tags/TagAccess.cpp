@@ -85,7 +85,7 @@ void CMainDlg::TakeTagFieldsFromControls()
     for (const TagField& field : kTagFields) {
         CString& text = this->*field.text;
         DDX_Text(&exchange, field.control, text);
-        if (!exceededLimit && text.GetLengthUtf16() > field.longestTyped)
+        if (!exceededLimit && text.GetLength() > field.longestTyped)
             exceededLimit = field.longestTyped;
     }
     if (exceededLimit)

@@ -41,7 +41,7 @@ void AfxMessageBoxTextTooLong(int nChars)
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars)
 {
     if (pDX->m_bSaveAndValidate) {
-        if (value.GetLengthUtf16() > nChars) {
+        if (value.GetLength() > nChars) {
             AfxMessageBoxTextTooLong(nChars);
             pDX->Fail();
         }

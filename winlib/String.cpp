@@ -21,7 +21,7 @@ CString FromWide(const std::wstring& text)
     return CString(utf8);
 }
 
-int CString::GetLengthUtf16() const
+int CString::GetLength() const
 {
     return static_cast<int>(ToWide(m_str).size());
 }

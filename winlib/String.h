@@ -11,10 +11,8 @@ public:
     CString(const std::string& str) : m_str(str) {}
 
     operator LPCSTR() const { return m_str.c_str(); }
-    // In bytes of UTF-8; a limit on what the user may type counts characters (GetLengthUtf16).
-    int GetLength() const { return static_cast<int>(m_str.size()); }
-    // In UTF-16 units, as an edit control counts its text.
-    int GetLengthUtf16() const;
+    // In UTF-16 units, as an edit control counts its text (not in bytes of UTF-8).
+    int GetLength() const;
     bool IsEmpty() const { return m_str.empty(); }
     void Empty() { m_str.clear(); }
 
