@@ -26,7 +26,6 @@ CFlatHeaderCtrl::~CFlatHeaderCtrl()
 
 BEGIN_MESSAGE_MAP(CFlatHeaderCtrl, CHeaderCtrl)
     ON_MESSAGE(HDM_INSERTITEMW, OnInsertItem)
-    ON_MESSAGE(HDM_INSERTITEMW, OnInsertItem)
     ON_MESSAGE(HDM_DELETEITEM, OnDeleteItem)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()

@@ -20,6 +20,12 @@ uint64_t BigEndian(const unsigned char* bytes, int count, int bitsPerByte)
     return value;
 }
 
+void PutBigEndian(unsigned char* at, uint64_t value, int count, int bitsPerByte)
+{
+    for (int i = count - 1; i >= 0; --i, value >>= bitsPerByte)
+        at[i] = static_cast<unsigned char>(value & ((1u << bitsPerByte) - 1));
+}
+
 bool IsSynchsafe(const unsigned char* bytes, int count)
 {
     return std::all_of(bytes, bytes + count, [](unsigned char b) { return b < 0x80; });
@@ -120,11 +126,8 @@ std::string WalkV4FramesEitherWay(const Bytes& body, size_t start, bool tagUnsyn
     std::vector<RawFrame> plain;
     if (!WalkFrames(body, start, 4, tagUnsynchronised, 8, plain).empty())
         return synchsafe;
-    for (RawFrame& frame : plain) {
-        const uint64_t size = frame.stored.size() - FrameHeaderSize(4);
-        for (int i = 3; i >= 0; --i)
-            frame.stored[4 + i] = static_cast<unsigned char>(size >> (7 * (3 - i)) & 0x7F);
-    }
+    for (RawFrame& frame : plain)
+        PutBigEndian(frame.stored.data() + 4, frame.stored.size() - FrameHeaderSize(4), 4, 7);
     frames = std::move(plain);
     return {};
 }
@@ -327,12 +330,6 @@ Bytes Unsynchronised(const Bytes& bytes)
             out.push_back(0);
     }
     return out;
-}
-
-void PutBigEndian(unsigned char* at, uint64_t value, int count, int bitsPerByte)
-{
-    for (int i = count - 1; i >= 0; --i, value >>= bitsPerByte)
-        at[i] = static_cast<unsigned char>(value & ((1u << bitsPerByte) - 1));
 }
 
 bool FramesUnsynchronised(const TagLayout& shape)

@@ -206,30 +206,30 @@ void ReplaceField(FrameList& frames, const TagLayout& shape, int field, const st
     FrameList kept;
     kept.stored.reserve(frames.stored.size() + 1);
     kept.original.reserve(frames.stored.size() + 1);
-    std::vector<std::string> takenLanguages;
-    for (size_t i = 0; i <= frames.stored.size(); ++i) {
-        const bool last = i == frames.stored.size();
-        if (i == replacedAt || (last && !replaced)) {
-            if (!text.empty() || !takenLanguages.empty() || HasFurtherYearValues(shape, field, replaced)) {
-                kept.stored.push_back(NewFieldFrame(shape, field, text, replaced, takenLanguages));
-                kept.original.push_back(nullptr);
-            }
-            if (last)
-                break;
+    std::vector<std::string> takenLanguages;  // of the comments that stay
+    const auto placeNewFrame = [&] {
+        if (text.empty() && takenLanguages.empty() && !HasFurtherYearValues(shape, field, replaced))
+            return;
+        kept.stored.push_back(NewFieldFrame(shape, field, text, replaced, takenLanguages));
+        kept.original.push_back(nullptr);
+    };
+    for (size_t i = 0; i < frames.stored.size(); ++i) {
+        const RawFrame* frame = frames.original[i];
+        if (i == replacedAt) {
+            placeNewFrame();
             continue;
         }
-        if (last)
-            break;
-        const RawFrame* frame = frames.original[i];
         if (frame && BelongsToField(shape.version, *frame, field)) {
-            CommentText comment;
             if (field != kCommentField)
                 continue;  // gives way to the new frame
+            CommentText comment;
             takenLanguages.push_back(frame->readable && ParseComment(frame->content, comment) ? comment.language : "");
         }
         kept.stored.push_back(std::move(frames.stored[i]));
         kept.original.push_back(frame);
     }
+    if (!replaced)
+        placeNewFrame();
     frames = std::move(kept);
 }
 

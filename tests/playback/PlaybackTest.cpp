@@ -93,11 +93,7 @@ TEST_F(Playback, PlayFromTheContextMenuPauseResumeAndStop)
 // plays by its short name.
 TEST_F(Playback, FilesNamedInAnyScriptAndOfAnyLengthPlay)
 {
-    std::wstring deep = dir_.File(L"");
-    for (int level = 1; level <= 7; ++level) {
-        deep += L"folder-with-a-rather-long-name-0" + std::to_wstring(level) + L"\\";
-        ::CreateDirectoryW(FileSystemPath(FromWide(deep).Str()).c_str(), nullptr);
-    }
+    const std::wstring deep = MakeDeepFolder();
     const std::wstring paths[] = {dir_.File(L"\u5742\u672c\u9f8d\u4e00-\u30c6\u30b9\u30c8.mp3"),
                                   deep + L"\u041a\u0438\u043d\u043e.mp3"};
     for (const std::wstring& path : paths) {

@@ -90,14 +90,19 @@ MainDialogTest::FileDialogSeen MainDialogTest::AddThroughFileDialog(const std::w
     return seen;
 }
 
-std::vector<MainDialogTest::ScriptFile> MainDialogTest::WriteFilesNamedInAnyScript()
+std::wstring MainDialogTest::MakeDeepFolder()
 {
     std::wstring deep = dir_.File(L"");
     for (int level = 1; level <= 7; ++level) {
-        deep += L"folder-with-a-rather-long-name-0" + std::to_wstring(level);
+        deep += L"folder-with-a-rather-long-name-0" + std::to_wstring(level) + L"\\";
         ::CreateDirectoryW(FileSystemPath(FromWide(deep).Str()).c_str(), nullptr);
-        deep += L"\\";
     }
+    return deep;
+}
+
+std::vector<MainDialogTest::ScriptFile> MainDialogTest::WriteFilesNamedInAnyScript()
+{
+    const std::wstring deep = MakeDeepFolder();
     std::vector<ScriptFile> files = {
         {dir_.File(L"\u5742\u672c\u9f8d\u4e00-\u30c6\u30b9\u30c8.mp3"),
          "\u6226\u5834\u306e\u30e1\u30ea\u30fc\u30af\u30ea\u30b9\u30de\u30b9"},

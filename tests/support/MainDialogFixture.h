@@ -34,6 +34,9 @@ protected:
         std::string title;  // UTF-8
     };
     std::vector<ScriptFile> WriteFilesNamedInAnyScript();
+    // Seven nested folders of long names in the test's folder, a path of about 270 characters: the
+    // deepest, ending in "\".
+    std::wstring MakeDeepFolder();
     // Selecting the row shows the file's own title; a title typed in Cyrillic and saved reaches the
     // file under its full name, which the file keeps, and shows again after the file is loaded anew.
     void ExpectRowEditsTheFile(int row, const ScriptFile& file);
