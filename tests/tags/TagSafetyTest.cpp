@@ -358,7 +358,8 @@ TEST_F(TagSafety, EachFileCallOfASaveFailingInTurnLeavesTheOldFileOrTheNewOne)
         ASSERT_EQ(SaveTagEdit(path, shown, edit, way.method).kind, SaveOutcome::Saved) << way.name;
         const unsigned calls = g_fileCallFault.calls;
         const Bytes saved = fixture::ReadFile(path);
-        ASSERT_EQ(fixture::ReadFile(path).size() == original.size() + 128, way.name == std::string("in place"));
+        // In place only the ID3v1 tag is added.
+        ASSERT_EQ(saved.size() == original.size() + 128, way.name == std::string("in place"));
 
         for (bool andLater : {false, true}) {
             for (unsigned failAt = 1; failAt <= calls; ++failAt) {
