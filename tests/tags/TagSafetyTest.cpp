@@ -425,42 +425,61 @@ TEST_F(TagSafety, ThingsUnderTheCopysNamesBlockNoSave)
     }
 }
 
-// When the new file is in place and only reading it back fails, the message says it was saved, and
-// what the dialog loaded follows the file: Undo shows the saved title.
-TEST_F(TagSafety, ANewFileThatCannotBeReadBackIsReportedAsSaved)
+// What the dialog says when a save fails half-way, and what the next Save writes: a grown file in
+// place whose check cannot read it back was saved, so the old title typed again is a change to write;
+// an in-place save whose old bytes cannot go back says the file may hold part of the new tag, and
+// Save again writes the whole edit.
+TEST_F(TagSafety, ASaveThatFailsHalfWaySaysWhatTheFileHolds)
 {
-    // The same save of a twin file first, without a fault, counts the calls: the last is the check's.
-    const std::string twin = WriteTaggedFile("one.mp3", FullTag("Old"));
-    const std::string path = WriteTaggedFile("two.mp3", FullTag("Old"));
-    AddRow(twin);
-    AddRow(path);
-    const char* title = "A title that outgrows the room";
-    unsigned calls = 0;
-    for (int row : {0, 1}) {
-        SelectRow(row);
-        Type(IDC_TITLE, title);
+    const struct Case {
+        const char* title;
+        unsigned callsBeforeTheEnd;  // which call fails, counted back from the save's last
+        bool andLater;
+        const char* says;
+        const char* nextTitle;
+    } cases[] = {
+        {"A title that outgrows the room", 0, false, "The tag was saved to %, but the file could not be read back to check it: ",
+         "Old"},
+        // The write of the ID3v1 tag; then the size, the flush and the check's three calls.
+        {"New", 6, true, "The tag was not saved to the file %: ", "New"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        // The same save of a twin file, without a fault, counts the calls.
+        const int row = dlg_.m_fileList.GetItemCount();
+        const std::string twin = WriteTaggedFile(std::to_string(row) + "-twin.mp3", FullTag("Old"));
+        const std::string path = WriteTaggedFile(std::to_string(row) + "-song.mp3", FullTag("Old"));
+        AddRow(twin);
+        AddRow(path);
+        unsigned calls = 0;
         ui::MessageBoxAnswerer boxes;
-        g_fileCallFault = {};
-        g_fileCallFault.failAt = row ? calls : 0;
-        Command(ID_FILE_SAVE);
-        calls = g_fileCallFault.calls;
-        g_fileCallFault = {};
-        if (!row) {
-            ASSERT_TRUE(boxes.Seen().empty());
-            continue;
+        for (int twinOrFile : {0, 1}) {
+            SelectRow(row + twinOrFile);
+            Type(IDC_TITLE, c.title);
+            g_fileCallFault = {};
+            g_fileCallFault.failAt = twinOrFile ? calls - c.callsBeforeTheEnd : 0;
+            g_fileCallFault.andLater = c.andLater;
+            Command(ID_FILE_SAVE);
+            calls = g_fileCallFault.calls;
+            g_fileCallFault = {};
         }
         ASSERT_EQ(boxes.Seen().size(), 1u);
-        const std::string prefix = "The tag was saved to " + path + ", but the file could not be read back to check it: ";
+        std::string prefix = c.says;
+        prefix.replace(prefix.find('%'), 1, path);
         const std::string& text = boxes.Seen()[0].text;
         EXPECT_EQ(text.substr(0, prefix.size()), prefix);
-        EXPECT_GT(text.size(), prefix.size() + 1);
-        EXPECT_EQ(text.back(), '.');
+        ASSERT_GT(text.size(), prefix.size() + 1);
         EXPECT_TRUE(std::islower(static_cast<unsigned char>(text[prefix.size()]))) << text;
-        EXPECT_EQ(ReadV2(fixture::ReadFile(path)).Text("TIT2"), title);
+        EXPECT_EQ(text.find("could not be put back") != std::string::npos, c.andLater) << text;
+        EXPECT_EQ(ReadV2(fixture::ReadFile(path)).Text("TIT2"), c.title);
+
+        Type(IDC_TITLE, c.nextTitle);
+        Command(ID_FILE_SAVE);
+        EXPECT_EQ(boxes.Seen().size(), 1u);
+        const Bytes next = fixture::ReadFile(path);
+        EXPECT_EQ(ReadV2(next).Text("TIT2"), c.nextTitle);
+        EXPECT_EQ(ReadV1(next).title, c.nextTitle);
     }
-    Type(IDC_TITLE, "Typed");
-    Command(ID_ACTION_UNDO);
-    EXPECT_EQ(FieldText(IDC_TITLE), title);
 }
 
 } // namespace
