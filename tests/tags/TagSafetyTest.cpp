@@ -482,4 +482,48 @@ TEST_F(TagSafety, ASaveThatFailsHalfWaySaysWhatTheFileHolds)
     }
 }
 
+DWORD VolumeSerialOf(const std::wstring& root)
+{
+    DWORD serial = 0;
+    ::GetVolumeInformationW(root.c_str(), nullptr, 0, &serial, nullptr, nullptr, nullptr, 0);
+    return serial;
+}
+
+// A volume that refuses a hard link, as one without them does, still gets the save, by the rename
+// way; that first time the file is copied twice, from then on once, straight by the rename way. The
+// folder is on a volume of its own (Z:), so that the other tests' saves keep their hard links.
+TEST_F(TagSafety, AVolumeThatRefusedAHardLinkGetsTheRenameWayAtOnce)
+{
+    ASSERT_NE(VolumeSerialOf(L"Z:\\"), VolumeSerialOf(fs::path(dir_.File("")).root_path().wstring()));
+    const fs::path folder = "Z:\\tmp\\corvella-no-links-" + std::to_string(::GetCurrentProcessId());
+    fs::create_directories(folder);
+    const std::string path = (folder / "song.mp3").string();
+    const Bytes original = Concat({FullTag("Old"), Audio()});
+    TagEdit edit;
+    edit.texts[0] = "A title that outgrows the room";
+    // The calls of a save whose Nth call is refused as a request the volume does not know.
+    const auto callsOfASave = [&](unsigned refusedCall) {
+        fixture::WriteFile(path, original);
+        const ShownTag shown = ReadShownTagOfFile(path.c_str());
+        g_fileCallFault = {};
+        g_fileCallFault.failAt = refusedCall;
+        g_fileCallFault.error = ERROR_NOT_SUPPORTED;
+        const SaveOutcome outcome = SaveTagEdit(path, shown, edit);
+        const unsigned calls = g_fileCallFault.calls;
+        g_fileCallFault = {};
+        EXPECT_TRUE(outcome.kind == SaveOutcome::Failed ? fixture::ReadFile(path) == original
+                                                        : ReadV2(fixture::ReadFile(path)).Text("TIT2") == edit.texts[0]);
+        return std::make_pair(outcome.kind, calls);
+    };
+    const unsigned onceCopied = callsOfASave(0).second;
+    unsigned link = 1;
+    while (link < onceCopied && callsOfASave(link).second <= onceCopied)
+        ++link;
+    ASSERT_LT(link, onceCopied) << "no call refused as a hard link is";
+    EXPECT_LE(callsOfASave(link).second, onceCopied);
+    EXPECT_EQ(callsOfASave(0), std::make_pair(SaveOutcome::Saved, onceCopied));
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"song.mp3"});
+    fs::remove_all(folder);
+}
+
 } // namespace
