@@ -3,6 +3,7 @@
 #include "res/resource.h"
 #include "tags/GenreList.h"
 #include "tags/TagSave.h"
+#include <cwctype>
 
 const TagField kTagFields[kTagFieldCount] = {
     {IDC_TITLE, &CMainDlg::m_strTitle, 30},
@@ -14,9 +15,41 @@ const TagField kTagFields[kTagFieldCount] = {
 
 namespace {
 
-void ReportTagNotSaved(const char* path)
+// The system's words for an error, to follow a colon within a sentence: the first letter small and
+// no full stop. The two errors met most often get plain words.
+std::string ReasonOf(DWORD error)
 {
-    CString message = CString("The tag was not saved to the file ") + path + ".";
+    if (error == ERROR_ACCESS_DENIED)
+        return "access is denied";
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
+        return "the file is used by another program";
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                              FORMAT_MESSAGE_IGNORE_INSERTS,
+                                          nullptr, error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    std::wstring reason(text ? text : L"", length);
+    ::LocalFree(text);
+    while (!reason.empty() && (iswspace(reason.back()) || reason.back() == L'.'))
+        reason.pop_back();
+    if (reason.empty())
+        return "system error " + std::to_string(error);
+    ::CharLowerBuffW(&reason[0], 1);
+    return FromWide(reason).Str();
+}
+
+void ReportSaveFailure(const char* path, const SaveOutcome& outcome)
+{
+    const std::string reason = ReasonOf(outcome.error);
+    CString message = outcome.kind == SaveOutcome::SavedUnchecked
+                          ? CString("The tag was saved to ") + path + ", but the file could not be read back to check it: " +
+                                reason.c_str() + "."
+                          : CString("The tag was not saved to the file ") + path + ": " + reason.c_str() + ".";
+    if (outcome.kind == SaveOutcome::FailedNotPutBack)
+        message += "\n\nIts old tag could not be put back either, so the file may hold a part of the new one. Save again "
+                   "to write the whole tag.";
+    if (!outcome.leftCopy.empty())
+        message += CString("\n\nThe copy made for the save could not be removed; you can delete it: ") +
+                   outcome.leftCopy.c_str();
     ProgramMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -60,7 +93,8 @@ TagEdit CMainDlg::EditSinceLoad(unsigned short genreEntry) const
     return edit;
 }
 
-// Only what the user changed is written; a file the save cannot keep whole is left untouched.
+// Only what the user changed is written; a file the save cannot keep whole is left untouched. What was
+// loaded follows the file on disk: the new tag once it is in place, checked or not.
 void CMainDlg::WriteTagFields(unsigned short genre)
 {
     const TagEdit edit = EditSinceLoad(genre);
@@ -68,12 +102,12 @@ void CMainDlg::WriteTagFields(unsigned short genre)
         return;
     const char* path = m_tag.GetFileName();
     const SaveOutcome outcome = SaveTagEdit(path, m_loadedTag, edit);
-    if (outcome.kind == SaveOutcome::Saved)
+    if (outcome.kind == SaveOutcome::Saved || outcome.kind == SaveOutcome::SavedUnchecked)
         m_loadedTag = outcome.result;
-    else if (outcome.kind == SaveOutcome::Refused)
+    if (outcome.kind == SaveOutcome::Refused)
         ReportTagRefused(path, outcome.refusal);
-    else
-        ReportTagNotSaved(path);
+    else if (outcome.kind != SaveOutcome::Saved)
+        ReportSaveFailure(path, outcome);
 }
 
 // The framework's exchange would stop at the first field over its limit (only a text read from a tag

@@ -1,4 +1,5 @@
 #include "tags/TagBytes.h"
+#include "tags/FileCallFault.h"
 #include <zlib.h>
 #include <algorithm>
 
@@ -281,7 +282,11 @@ bool ReadAt(HANDLE file, uint64_t offset, unsigned char* buffer, size_t length)
     at.Offset = static_cast<DWORD>(offset);
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD read = 0;
-    return ::ReadFile(file, buffer, static_cast<DWORD>(length), &read, &at) && read == length;
+    if (FileCallFails() || !::ReadFile(file, buffer, static_cast<DWORD>(length), &read, &at))
+        return false;
+    if (read != length)
+        ::SetLastError(ERROR_HANDLE_EOF);
+    return read == length;
 }
 
 bool WriteAt(HANDLE file, uint64_t offset, const unsigned char* data, size_t length)
@@ -290,13 +295,17 @@ bool WriteAt(HANDLE file, uint64_t offset, const unsigned char* data, size_t len
     at.Offset = static_cast<DWORD>(offset);
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD written = 0;
-    return ::WriteFile(file, data, static_cast<DWORD>(length), &written, &at) && written == length;
+    if (FileCallFails() || !::WriteFile(file, data, static_cast<DWORD>(length), &written, &at))
+        return false;
+    if (written != length)
+        ::SetLastError(ERROR_DISK_FULL);
+    return written == length;
 }
 
 bool ReadTagLayout(HANDLE file, TagLayout& layout)
 {
     LARGE_INTEGER size;
-    if (!::GetFileSizeEx(file, &size))
+    if (FileCallFails() || !::GetFileSizeEx(file, &size))
         return false;
     const uint64_t fileSize = static_cast<uint64_t>(size.QuadPart);
     Bytes head(static_cast<size_t>(std::min<uint64_t>(fileSize, kV2HeaderSize)));

@@ -1,13 +1,20 @@
 #include "tags/TagSave.h"
+#include "tags/FileCallFault.h"
 #include "winlib/FilePath.h"
 #include <windows.h>
 #include <winternl.h>
 #include <zlib.h>
 #include <cstddef>
+#include <cwchar>
+#include <set>
 
 namespace {
 
 const size_t kCopyChunk = 1 << 20;
+// Names tried for a save's copy: a copy of an earlier save that could not be removed keeps its name.
+const int kCopyNames = 100;
+// The reason given when the bytes read back are not the bytes written.
+const DWORD kReadBackDiffers = ERROR_CRC;
 
 class FileHandle {
 public:
@@ -29,31 +36,65 @@ private:
     HANDLE handle_;
 };
 
+// What went wrong first. It is taken at once: the clean-up after a failure makes file calls of its
+// own, which change the system's last error.
+struct Failure {
+    DWORD error = 0;
+    std::string leftCopy;
+
+    void Take()
+    {
+        if (!error)
+            error = ::GetLastError() ? ::GetLastError() : ERROR_GEN_FAILURE;
+    }
+};
+
+HANDLE OpenFile(const std::string& path, DWORD access, DWORD share, DWORD disposition, DWORD flags)
+{
+    return FileCallFails() ? INVALID_HANDLE_VALUE
+                           : ::CreateFileW(FileSystemPath(path).c_str(), access, share, nullptr, disposition, flags, nullptr);
+}
+
 // Nobody else may write to the file while it is saved; deleting stays allowed, for the moment the
 // new file takes its place.
 HANDLE OpenForSaving(const std::string& path)
 {
-    return ::CreateFileW(FileSystemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return OpenFile(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL);
 }
 
-uint64_t FileSize(HANDLE file)
+bool FileSize(HANDLE file, uint64_t& size)
 {
-    LARGE_INTEGER size{};
-    return ::GetFileSizeEx(file, &size) ? static_cast<uint64_t>(size.QuadPart) : UINT64_MAX;
+    LARGE_INTEGER found{};
+    if (FileCallFails() || !::GetFileSizeEx(file, &found))
+        return false;
+    size = static_cast<uint64_t>(found.QuadPart);
+    return true;
 }
 
 bool SetFileSize(HANDLE file, uint64_t size)
 {
     LARGE_INTEGER at;
     at.QuadPart = static_cast<LONGLONG>(size);
-    return ::SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && ::SetEndOfFile(file);
+    return !FileCallFails() && ::SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && !FileCallFails() &&
+           ::SetEndOfFile(file);
+}
+
+bool Flush(HANDLE file)
+{
+    return !FileCallFails() && ::FlushFileBuffers(file);
+}
+
+bool ReadBackDiffers()
+{
+    ::SetLastError(kReadBackDiffers);
+    return false;
 }
 
 bool HoldsBytes(HANDLE file, uint64_t offset, const Bytes& expected)
 {
     Bytes found(expected.size());
-    return ReadAt(file, offset, found.data(), found.size()) && found == expected;
+    return ReadAt(file, offset, found.data(), found.size()) && (found == expected || ReadBackDiffers());
 }
 
 // Copies a range of one file into another (or only reads it, without `to`), adding up its checksum.
@@ -82,35 +123,53 @@ uint64_t AudioLength(const SavePlan& plan)
 bool HoldsNewFile(HANDLE file, const SavePlan& plan, const uLong* copiedAudio)
 {
     const uint64_t audioEnd = plan.head.size() + AudioLength(plan);
+    uint64_t size = 0;
+    if (!FileSize(file, size))
+        return false;
+    if (size != audioEnd + plan.v1.size())
+        return ReadBackDiffers();
+    if (!HoldsBytes(file, 0, plan.head) || !HoldsBytes(file, audioEnd, plan.v1))
+        return false;
     uLong found = 0;
-    return FileSize(file) == audioEnd + plan.v1.size() && HoldsBytes(file, 0, plan.head) &&
-           HoldsBytes(file, audioEnd, plan.v1) &&
-           (!copiedAudio ||
-            (CopyRange(file, plan.head.size(), audioEnd, INVALID_HANDLE_VALUE, 0, found) && found == *copiedAudio));
+    return !copiedAudio || (CopyRange(file, plan.head.size(), audioEnd, INVALID_HANDLE_VALUE, 0, found) &&
+                            (found == *copiedAudio || ReadBackDiffers()));
 }
 
 bool WriteNewTags(HANDLE file, const SavePlan& plan)
 {
     return WriteAt(file, 0, plan.head.data(), plan.head.size()) &&
            WriteAt(file, plan.audioEnd, plan.v1.data(), plan.v1.size()) &&
-           SetFileSize(file, plan.audioEnd + plan.v1.size()) && ::FlushFileBuffers(file);
+           SetFileSize(file, plan.audioEnd + plan.v1.size());
+}
+
+// Every step is tried, whichever of them fails: the more of the old bytes are back, the better.
+bool PutBack(HANDLE file, const TagLayout& layout, const Bytes& oldHead)
+{
+    bool back = WriteAt(file, 0, oldHead.data(), oldHead.size());
+    if (layout.hasV1)
+        back &= WriteAt(file, layout.AudioEnd(), layout.v1.data(), layout.v1.size());
+    back &= SetFileSize(file, layout.fileSize);
+    back &= Flush(file);
+    return back;
 }
 
 // The new tag fills the old one's room exactly, so the audio stays where it is, unwritten. Should a
-// write fail or read back wrong, the old bytes go back.
-bool RewriteInPlace(HANDLE file, const TagLayout& layout, const SavePlan& plan)
+// write fail or read back wrong, the old bytes go back. Where even they cannot be written, the file
+// is the new one only if every write went through.
+SaveOutcome::Kind RewriteInPlace(HANDLE file, const TagLayout& layout, const SavePlan& plan, Failure& failure)
 {
     Bytes oldHead(plan.head.size());
-    if (!ReadAt(file, 0, oldHead.data(), oldHead.size()))
-        return false;
-    if (WriteNewTags(file, plan) && HoldsNewFile(file, plan, nullptr))
-        return true;
-    WriteAt(file, 0, oldHead.data(), oldHead.size());
-    if (layout.hasV1)
-        WriteAt(file, layout.AudioEnd(), layout.v1.data(), layout.v1.size());
-    SetFileSize(file, layout.fileSize);
-    ::FlushFileBuffers(file);
-    return false;
+    if (!ReadAt(file, 0, oldHead.data(), oldHead.size())) {
+        failure.Take();
+        return SaveOutcome::Failed;
+    }
+    const bool written = WriteNewTags(file, plan);
+    if (written && Flush(file) && HoldsNewFile(file, plan, nullptr))
+        return SaveOutcome::Saved;
+    failure.Take();
+    if (PutBack(file, layout, oldHead))
+        return SaveOutcome::Failed;
+    return written && failure.error != kReadBackDiffers ? SaveOutcome::SavedUnchecked : SaveOutcome::FailedNotPutBack;
 }
 
 std::string FolderOf(const std::string& path)
@@ -122,22 +181,49 @@ std::string FolderOf(const std::string& path)
 bool HasFreeSpace(const std::string& path, uint64_t needed)
 {
     ULARGE_INTEGER available{};
-    return ::GetDiskFreeSpaceExW(FileSystemPath(FolderOf(path)).c_str(), &available, nullptr, nullptr) && available.QuadPart >= needed;
+    if (FileCallFails() || !::GetDiskFreeSpaceExW(FileSystemPath(FolderOf(path)).c_str(), &available, nullptr, nullptr))
+        return false;
+    if (available.QuadPart >= needed)
+        return true;
+    ::SetLastError(ERROR_DISK_FULL);
+    return false;
 }
 
-std::string CopyPathOf(const std::string& path)
+std::string CopyPathOf(const std::string& path, int number)
 {
-    return path + "." + std::to_string(::GetCurrentProcessId()) + ".corvella-save";
+    return path + "." + std::to_string(::GetCurrentProcessId()) + "." + std::to_string(number) + ".corvella-save";
+}
+
+bool NameTaken(const std::string& path)
+{
+    return !FileCallFails() && ::GetFileAttributesW(FileSystemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The copy gets a name of its own: one that something else already has is passed over.
+HANDLE CreateCopy(const std::string& path, DWORD share, DWORD flags, std::string& copyPath)
+{
+    DWORD error = ERROR_FILE_EXISTS;
+    for (int number = 1; number <= kCopyNames; ++number) {
+        copyPath = CopyPathOf(path, number);
+        HANDLE copy = OpenFile(copyPath, GENERIC_READ | GENERIC_WRITE | DELETE, share, CREATE_NEW, flags);
+        if (copy != INVALID_HANDLE_VALUE)
+            return copy;
+        error = ::GetLastError();
+        if (!NameTaken(copyPath))
+            break;
+    }
+    ::SetLastError(error);
+    return INVALID_HANDLE_VALUE;
 }
 
 // The copy carries the old file's attributes and creation time.
 bool TakeOverFileInfo(HANDLE original, HANDLE copy)
 {
     FILE_BASIC_INFO info{};
-    if (!::GetFileInformationByHandleEx(original, FileBasicInfo, &info, sizeof info))
+    if (FileCallFails() || !::GetFileInformationByHandleEx(original, FileBasicInfo, &info, sizeof info))
         return false;
     info.LastAccessTime.QuadPart = info.LastWriteTime.QuadPart = info.ChangeTime.QuadPart = 0;  // 0: unchanged
-    return ::SetFileInformationByHandle(copy, FileBasicInfo, &info, sizeof info);
+    return !FileCallFails() && ::SetFileInformationByHandle(copy, FileBasicInfo, &info, sizeof info);
 }
 
 // Written, flushed to the disk and read back whole before it may take the old file's place.
@@ -147,20 +233,20 @@ bool WriteCopy(HANDLE original, HANDLE copy, const SavePlan& plan)
     const uint64_t audioAt = plan.head.size();
     return WriteAt(copy, 0, plan.head.data(), plan.head.size()) &&
            CopyRange(original, plan.audioBegin, plan.audioEnd, copy, audioAt, audioChecksum) &&
-           WriteAt(copy, audioAt + AudioLength(plan), plan.v1.data(), plan.v1.size()) && ::FlushFileBuffers(copy) &&
+           WriteAt(copy, audioAt + AudioLength(plan), plan.v1.data(), plan.v1.size()) && Flush(copy) &&
            HoldsNewFile(copy, plan, &audioChecksum);
 }
 
-enum class Placed { Yes, No, LinksUnsupported };
+enum class Placed { Yes, Unchecked, No, LinksUnsupported };
 
 // The full path in the form that names the file as it is: a file listed by its short name keeps its
 // long one when the copy takes its place.
 std::wstring FullLongPathOf(const std::string& path)
 {
     const std::wstring full = FileSystemPath(path);
-    const DWORD size = ::GetLongPathNameW(full.c_str(), nullptr, 0);
+    const DWORD size = FileCallFails() ? 0 : ::GetLongPathNameW(full.c_str(), nullptr, 0);
     std::wstring longForm(size, L'\0');
-    const DWORD length = size ? ::GetLongPathNameW(full.c_str(), &longForm[0], size) : 0;
+    const DWORD length = size && !FileCallFails() ? ::GetLongPathNameW(full.c_str(), &longForm[0], size) : 0;
     if (!length || length >= size)
         return full;
     longForm.resize(length);
@@ -188,72 +274,119 @@ Placed LinkInPlaceOf(HANDLE copy, const std::string& path)
     link->RootDirectory = nullptr;
     link->FileNameLength = static_cast<ULONG>(nameBytes);
     memcpy(link->FileName, target.data(), nameBytes);
-    IO_STATUS_BLOCK io{};
-    NTSTATUS status = NtSetInformationFile(copy, &io, link, static_cast<ULONG>(buffer.size()),
-                                           static_cast<FILE_INFORMATION_CLASS>(FileLinkInformation));
-    if (NT_SUCCESS(status))
-        return Placed::Yes;
-    const NTSTATUS kNotSupported = static_cast<NTSTATUS>(0xC00000BB), kInvalidRequest = static_cast<NTSTATUS>(0xC0000010),
-                   kNotImplemented = static_cast<NTSTATUS>(0xC0000002);
-    bool unsupported = status == kNotSupported || status == kInvalidRequest || status == kNotImplemented;
-    return unsupported ? Placed::LinksUnsupported : Placed::No;
+    if (!FileCallFails()) {
+        IO_STATUS_BLOCK io{};
+        NTSTATUS status = NtSetInformationFile(copy, &io, link, static_cast<ULONG>(buffer.size()),
+                                               static_cast<FILE_INFORMATION_CLASS>(FileLinkInformation));
+        if (NT_SUCCESS(status))
+            return Placed::Yes;
+        ::SetLastError(RtlNtStatusToDosError(status));
+    }
+    // A volume without hard links refuses the request as one it does not know.
+    const DWORD error = ::GetLastError();
+    return error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION ? Placed::LinksUnsupported : Placed::No;
 }
 
 // The copy deletes itself at its last close, whenever that comes; as a second name of the file it
 // stays as the file.
-Placed RewriteThroughLinkedCopy(FileHandle& original, const std::string& path, const SavePlan& plan)
+Placed RewriteThroughLinkedCopy(FileHandle& original, const std::string& path, const SavePlan& plan, Failure& failure)
 {
-    const std::string copyPath = CopyPathOf(path);
-    FileHandle copy(::CreateFileW(FileSystemPath(copyPath).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-                                  FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-    if (!copy.IsOpen() || !WriteCopy(original.Get(), copy.Get(), plan) || !TakeOverFileInfo(original.Get(), copy.Get()))
+    std::string copyPath;
+    FileHandle copy(CreateCopy(path, FILE_SHARE_DELETE, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, copyPath));
+    if (!copy.IsOpen() || !WriteCopy(original.Get(), copy.Get(), plan) || !TakeOverFileInfo(original.Get(), copy.Get())) {
+        failure.Take();
         return Placed::No;
+    }
     original.Close();
-    return LinkInPlaceOf(copy.Get(), path);
+    const Placed placed = LinkInPlaceOf(copy.Get(), path);
+    if (placed != Placed::Yes)
+        failure.Take();
+    return placed;
 }
 
-Placed RewriteThroughRenamedCopy(FileHandle& original, const std::string& path, const SavePlan& plan)
+// A copy that cannot be removed stays, and the user is told its name.
+Placed RewriteThroughRenamedCopy(FileHandle& original, const std::string& path, const SavePlan& plan, Failure& failure)
 {
-    const std::string copyPath = CopyPathOf(path);
-    FileHandle copy(::CreateFileW(FileSystemPath(copyPath).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
-                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!copy.IsOpen())
+    std::string copyPath;
+    FileHandle copy(CreateCopy(path, 0, FILE_ATTRIBUTE_NORMAL, copyPath));
+    if (!copy.IsOpen()) {
+        failure.Take();
         return Placed::No;
-    bool written = WriteCopy(original.Get(), copy.Get(), plan) && TakeOverFileInfo(original.Get(), copy.Get());
+    }
+    const bool written = WriteCopy(original.Get(), copy.Get(), plan) && TakeOverFileInfo(original.Get(), copy.Get());
+    if (!written)
+        failure.Take();
     copy.Close();
     original.Close();
-    if (written && ::MoveFileExW(FileSystemPath(copyPath).c_str(), FullLongPathOf(path).c_str(),
-                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (written && !FileCallFails() &&
+        ::MoveFileExW(FileSystemPath(copyPath).c_str(), FullLongPathOf(path).c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return Placed::Yes;
-    ::DeleteFileW(FileSystemPath(copyPath).c_str());
+    failure.Take();
+    if (FileCallFails() || !::DeleteFileW(FileSystemPath(copyPath).c_str()))
+        failure.leftCopy = copyPath;
     return Placed::No;
 }
 
 // The copy was read back whole before it took the file's place; the path must now lead to it.
 bool FileAtPathIsTheCopy(const std::string& path, const SavePlan& plan)
 {
-    FileHandle file(::CreateFileW(FileSystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(OpenFile(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     return file.IsOpen() && HoldsNewFile(file.Get(), plan, nullptr);
 }
 
-Placed RewriteThroughCopy(FileHandle& original, const std::string& path, const SavePlan& plan, ReplaceMethod method)
+// Volumes that refused this program a hard link although they seemed to have them, by serial number.
+std::set<DWORD>& VolumesRefusingLinks()
 {
-    if (!HasFreeSpace(path, plan.head.size() + AudioLength(plan) + plan.v1.size()))
+    static std::set<DWORD> volumes;
+    return volumes;
+}
+
+// Whether a hard link may put the copy in place, and the serial number of the file's volume. NTFS
+// has links even where it does not say so (before Windows 7, and under Wine); FAT and exFAT have
+// none. A volume that cannot be asked is tried.
+bool VolumeHasHardLinks(const std::string& path, DWORD& serial)
+{
+    const std::wstring full = FileSystemPath(path);
+    std::wstring root(full.size() + 1, L'\0');
+    wchar_t fileSystem[MAX_PATH + 1] = L"";
+    DWORD flags = 0;
+    const bool known =
+        !FileCallFails() && ::GetVolumePathNameW(full.c_str(), &root[0], static_cast<DWORD>(root.size())) &&
+        !FileCallFails() &&
+        ::GetVolumeInformationW(root.c_str(), nullptr, 0, &serial, nullptr, &flags, fileSystem, MAX_PATH + 1);
+    const bool hasLinks = !known || (flags & FILE_SUPPORTS_HARD_LINKS) || wcscmp(fileSystem, L"NTFS") == 0;
+    return hasLinks && !VolumesRefusingLinks().count(serial);
+}
+
+Placed RewriteThroughCopy(FileHandle& original, const std::string& path, const SavePlan& plan, ReplaceMethod method,
+                          Failure& failure)
+{
+    if (!HasFreeSpace(path, plan.head.size() + AudioLength(plan) + plan.v1.size())) {
+        failure.Take();
         return Placed::No;
-    Placed placed = method == ReplaceMethod::Rename ? RewriteThroughRenamedCopy(original, path, plan)
-                                                    : RewriteThroughLinkedCopy(original, path, plan);
-    if (placed == Placed::Yes && !FileAtPathIsTheCopy(path, plan))
-        return Placed::No;
+    }
+    DWORD volume = 0;
+    const bool link = method == ReplaceMethod::HardLinkOrRename && VolumeHasHardLinks(path, volume);
+    const Placed placed = link ? RewriteThroughLinkedCopy(original, path, plan, failure)
+                               : RewriteThroughRenamedCopy(original, path, plan, failure);
+    if (placed == Placed::LinksUnsupported)
+        VolumesRefusingLinks().insert(volume);
+    if (placed == Placed::Yes && !FileAtPathIsTheCopy(path, plan)) {
+        failure.Take();
+        return Placed::Unchecked;
+    }
     return placed;
 }
 
-SaveOutcome Outcome(SaveOutcome::Kind kind, const SavePlan& plan)
+SaveOutcome Outcome(SaveOutcome::Kind kind, const SavePlan& plan, const Failure& failure)
 {
     SaveOutcome outcome;
     outcome.kind = kind;
     outcome.refusal = plan.refusal;
     outcome.result = plan.result;
+    outcome.error = failure.error;
+    outcome.leftCopy = failure.leftCopy;
     return outcome;
 }
 
@@ -261,17 +394,26 @@ SaveOutcome Outcome(SaveOutcome::Kind kind, const SavePlan& plan)
 
 SaveOutcome SaveTagEdit(const std::string& path, const ShownTag& shown, const TagEdit& edit, ReplaceMethod method)
 {
+    Failure failure;
     FileHandle original(OpenForSaving(path));
     TagLayout layout;
-    if (!original.IsOpen() || !ReadTagLayout(original.Get(), layout))
-        return SaveOutcome{};
+    if (!original.IsOpen() || !ReadTagLayout(original.Get(), layout)) {
+        failure.Take();
+        return Outcome(SaveOutcome::Failed, SavePlan{}, failure);
+    }
     const SavePlan plan = PlanSave(layout, shown, edit);
     if (!plan.refusal.empty())
-        return Outcome(SaveOutcome::Refused, plan);
+        return Outcome(SaveOutcome::Refused, plan, failure);
     if (plan.head.size() == layout.tagSize)
-        return Outcome(RewriteInPlace(original.Get(), layout, plan) ? SaveOutcome::Saved : SaveOutcome::Failed, plan);
-    Placed placed = RewriteThroughCopy(original, path, plan, method);
-    if (placed == Placed::LinksUnsupported)
+        return Outcome(RewriteInPlace(original.Get(), layout, plan, failure), plan, failure);
+    switch (RewriteThroughCopy(original, path, plan, method, failure)) {
+    case Placed::Yes:
+        return Outcome(SaveOutcome::Saved, plan, failure);
+    case Placed::Unchecked:
+        return Outcome(SaveOutcome::SavedUnchecked, plan, failure);
+    case Placed::LinksUnsupported:  // the copy deleted itself; from now on this volume gets the rename way
         return SaveTagEdit(path, shown, edit, ReplaceMethod::Rename);
-    return Outcome(placed == Placed::Yes ? SaveOutcome::Saved : SaveOutcome::Failed, plan);
+    default:
+        return Outcome(SaveOutcome::Failed, plan, failure);
+    }
 }

@@ -2,9 +2,11 @@
 #include "res/resource.h"
 #include "support/Id3Reader.h"
 #include "support/Ui.h"
+#include "tags/FileCallFault.h"
 #include "tags/TagDialogTest.h"
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -150,17 +152,22 @@ TEST_F(EditCycle, SaveAfterTheLoadedRowLeftTheListWritesNothing)
     }
 }
 
-// A failed save is reported by a box of the program's own, naming the file, and the file stays as it was.
-TEST_F(EditCycle, ASaveThatFailsSaysSo)
+// A failed save is reported by a box of the program's own that names the file and says why; the file
+// stays as it was, and the fields keep what was typed.
+TEST_F(EditCycle, ASaveThatFailsSaysWhy)
 {
     const std::string locked = AddTaggedFile("locked.mp3", FullTag("Locked"));
+    const std::string refused = AddTaggedFile("refused.mp3", FullTag("Refused"));
     const std::string vanished = AddTaggedFile("vanished.mp3", FullTag("Vanished"));
     const std::string folder = dir_.File("folder.mp3");
     std::filesystem::create_directory(folder);
     AddRow(folder);
     const fixture::Bytes lockedBefore = fixture::ReadFile(locked);
+    const fixture::Bytes refusedBefore = fixture::ReadFile(refused);
+    const std::map<std::string, std::string> reasons = {{locked, "the file is used by another program"},
+                                                        {refused, "access is denied"}};
 
-    for (int row = 0; row < 3; ++row) {
+    for (int row = 0; row < 4; ++row) {
         const std::string path = dlg_.m_fileList.GetItemText(row, 0).Str();
         SCOPED_TRACE(path);
         SelectRow(row);
@@ -169,18 +176,28 @@ TEST_F(EditCycle, ASaveThatFailsSaysSo)
             std::filesystem::remove(vanished);
         HANDLE reader = ::CreateFileA(locked.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+        // The system refuses this one, as it does a read-only file (which Wine lets its root user write).
+        g_fileCallFault.failAt = path == refused ? g_fileCallFault.calls + 1 : 0;
+        g_fileCallFault.error = ERROR_ACCESS_DENIED;
         ui::MessageBoxAnswerer boxes;
         Command(ID_FILE_SAVE);
         ::CloseHandle(reader);
+        g_fileCallFault = {};
 
         ASSERT_EQ(boxes.Seen().size(), 1u);
         const ui::MessageBoxSeen& box = boxes.Seen()[0];
         EXPECT_EQ(box.caption, "Corvella");
         EXPECT_EQ(box.owner, nullptr);
-        EXPECT_NE(box.text.find(path), std::string::npos) << box.text;
-        EXPECT_NE(box.text.find("not saved"), std::string::npos) << box.text;
+        const std::string prefix = "The tag was not saved to the file " + path + ": ";
+        EXPECT_EQ(box.text.substr(0, prefix.size()), prefix);
+        if (reasons.count(path))
+            EXPECT_EQ(box.text, prefix + reasons.at(path) + ".");
+        else
+            EXPECT_GT(box.text.size(), prefix.size() + 1) << "no reason given";
+        EXPECT_EQ(FieldText(IDC_TITLE), "Typed");
     }
     EXPECT_EQ(fixture::ReadFile(locked), lockedBefore);
+    EXPECT_EQ(fixture::ReadFile(refused), refusedBefore);
     EXPECT_FALSE(std::filesystem::exists(vanished));
     EXPECT_TRUE(std::filesystem::is_directory(folder));
 }

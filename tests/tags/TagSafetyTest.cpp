@@ -4,9 +4,12 @@
 #include "support/Id3Reader.h"
 #include "support/Ui.h"
 #include "tags/TagDialogTest.h"
+#include "tags/FileCallFault.h"
 #include "tags/TagSave.h"
 #include "tags/TagText.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -141,17 +144,12 @@ TEST_F(TagSafety, MalformedTagsAreShownAndEitherSavedWholeOrLeftAlone)
     }
 }
 
-std::string CopyPathOf(const std::string& path)
-{
-    return path + "." + std::to_string(::GetCurrentProcessId()) + ".corvella-save";
-}
-
 void FillDisk(const fs::path& folder)
 {
     fixture::WriteFile((folder / "filler").string(), Bytes(static_cast<size_t>(fs::space(folder).available), 0));
 }
 
-// A full disk, a copy that cannot be made, a folder that vanished: the save says so, and the file,
+// A full disk, a folder that vanished: the save says so, and the file,
 // where it still exists, is byte for byte as it was, with nothing new beside it. A title that fits
 // the tag's room is written in place; a longer one makes the tag grow, through a copy.
 TEST_F(TagSafety, FaultsDuringASaveAreReportedAndLeaveTheFileAsItWas)
@@ -163,8 +161,6 @@ TEST_F(TagSafety, FaultsDuringASaveAreReportedAndLeaveTheFileAsItWas)
         std::function<fs::path(int row)> folderOf;
         std::function<void(const fs::path& file)> strike;
     } faults[] = {
-        {"a copy cannot be made beside the file", false, [&](int row) { return fs::path(dir_.File("copy" + std::to_string(row))); },
-         [](const fs::path& file) { fs::create_directory(CopyPathOf(file.string())); }},
         {"the file's folder vanished", true, [&](int row) { return fs::path(dir_.File("gone" + std::to_string(row))); },
          [](const fs::path& file) { fs::remove_all(file.parent_path()); }},
         {"the disk is full", true, [&](int row) { return (fs::path(std::string("Z:") + fullDisk) / std::to_string(row)).make_preferred(); },
@@ -318,6 +314,216 @@ TEST_F(TagSafety, AGrownFileTakesTheOldOnesPlaceWithItsAttributes)
             fs::remove(file);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> NamesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Each file call of a save fails in turn, alone and then with every call after it (a disk that is
+// gone): the file is the old one byte for byte with a failure, or the complete new one, saved or
+// saved without the check; beside it at most the copy the outcome names for the user to delete; and
+// the next save succeeds, that copy still there. Only an in-place save whose old bytes cannot be
+// written back either may leave part of the new tag, and says so.
+TEST_F(TagSafety, EachFileCallOfASaveFailingInTurnLeavesTheOldFileOrTheNewOne)
+{
+    const struct Way {
+        const char* name;
+        const char* title;
+        ReplaceMethod method;
+    } ways[] = {
+        {"in place", "New", ReplaceMethod::HardLinkOrRename},
+        {"hard link", "A title that outgrows the room", ReplaceMethod::HardLinkOrRename},
+        {"rename", "A title that outgrows the room", ReplaceMethod::Rename},
+    };
+    const Bytes original = Concat({FullTag("Old"), Audio()});
+    for (const Way& way : ways) {
+        const fs::path folder = dir_.File(way.name);
+        fs::create_directories(folder);
+        const std::string path = (folder / "song.mp3").string();
+        fixture::WriteFile(path, original);
+        const ShownTag shown = ReadShownTagOfFile(path.c_str());
+        TagEdit edit;
+        edit.texts[0] = way.title;
+        g_fileCallFault = {};
+        ASSERT_EQ(SaveTagEdit(path, shown, edit, way.method).kind, SaveOutcome::Saved) << way.name;
+        const unsigned calls = g_fileCallFault.calls;
+        const Bytes saved = fixture::ReadFile(path);
+        // In place only the ID3v1 tag is added.
+        ASSERT_EQ(saved.size() == original.size() + 128, way.name == std::string("in place"));
+
+        for (bool andLater : {false, true}) {
+            for (unsigned failAt = 1; failAt <= calls; ++failAt) {
+                SCOPED_TRACE(std::string(way.name) + ": call " + std::to_string(failAt) + " of " +
+                             std::to_string(calls) + (andLater ? " and every later one" : "") + " fails");
+                fixture::WriteFile(path, original);
+                g_fileCallFault = {};
+                g_fileCallFault.failAt = failAt;
+                g_fileCallFault.andLater = andLater;
+                const SaveOutcome outcome = SaveTagEdit(path, shown, edit, way.method);
+                g_fileCallFault = {};
+
+                const Bytes now = fixture::ReadFile(path);
+                const bool mayHoldPart = andLater && outcome.kind == SaveOutcome::FailedNotPutBack;
+                if (now == saved)
+                    EXPECT_TRUE(outcome.kind == SaveOutcome::Saved || outcome.kind == SaveOutcome::SavedUnchecked ||
+                                mayHoldPart)
+                        << outcome.kind;
+                else
+                    EXPECT_TRUE((now == original && outcome.kind == SaveOutcome::Failed) || mayHoldPart)
+                        << "kind " << outcome.kind << ", " << now.size() << " bytes";
+                EXPECT_EQ(outcome.error != 0, outcome.kind != SaveOutcome::Saved);
+                std::vector<std::string> expected{"song.mp3"};
+                if (!outcome.leftCopy.empty())
+                    expected.push_back(fs::path(outcome.leftCopy).filename().string());
+                EXPECT_EQ(NamesIn(folder), expected);
+
+                // As the dialog saves next: what it loaded follows the file once the new one is in place.
+                const bool onDisk = outcome.kind == SaveOutcome::Saved || outcome.kind == SaveOutcome::SavedUnchecked;
+                TagEdit next = edit;
+                next.texts[1] = "Next artist";
+                EXPECT_EQ(SaveTagEdit(path, onDisk ? outcome.result : shown, next, way.method).kind, SaveOutcome::Saved);
+                EXPECT_EQ(ReadV2(fixture::ReadFile(path)).Text("TPE1"), "Next artist");
+                if (!outcome.leftCopy.empty())
+                    fs::remove(outcome.leftCopy);
+            }
+        }
+    }
+}
+
+// Copies of earlier saves that could not be removed, and anything else under a copy's name, block no
+// later save and are left alone.
+TEST_F(TagSafety, ThingsUnderTheCopysNamesBlockNoSave)
+{
+    for (ReplaceMethod method : {ReplaceMethod::HardLinkOrRename, ReplaceMethod::Rename}) {
+        const fs::path folder = dir_.File(method == ReplaceMethod::Rename ? "stale-rename" : "stale-link");
+        fs::create_directories(folder);
+        const std::string path = (folder / "song.mp3").string();
+        fixture::WriteFile(path, Concat({FullTag("Old"), Audio()}));
+        const std::string pid = std::to_string(::GetCurrentProcessId());
+        fs::create_directory(path + "." + pid + ".1.corvella-save");
+        fixture::WriteFile(path + "." + pid + ".2.corvella-save", Bytes{'o', 'l', 'd'});
+        fixture::WriteFile(path + "." + pid + ".corvella-save", Bytes{'o', 'l', 'd'});
+        const std::vector<std::string> before = NamesIn(folder);
+        TagEdit edit;
+        edit.texts[0] = "A title that outgrows the room";
+
+        EXPECT_EQ(SaveTagEdit(path, ReadShownTagOfFile(path.c_str()), edit, method).kind, SaveOutcome::Saved);
+
+        EXPECT_EQ(ReadV2(fixture::ReadFile(path)).Text("TIT2"), "A title that outgrows the room");
+        EXPECT_EQ(NamesIn(folder), before);
+        EXPECT_EQ(fixture::ReadFile(path + "." + pid + ".2.corvella-save"), (Bytes{'o', 'l', 'd'}));
+    }
+}
+
+// What the dialog says when a save fails half-way, and what the next Save writes: a grown file in
+// place whose check cannot read it back was saved, so the old title typed again is a change to write;
+// an in-place save whose old bytes cannot go back says the file may hold part of the new tag, and
+// Save again writes the whole edit.
+TEST_F(TagSafety, ASaveThatFailsHalfWaySaysWhatTheFileHolds)
+{
+    const struct Case {
+        const char* title;
+        unsigned callsBeforeTheEnd;  // which call fails, counted back from the save's last
+        bool andLater;
+        const char* says;
+        const char* nextTitle;
+    } cases[] = {
+        {"A title that outgrows the room", 0, false, "The tag was saved to %, but the file could not be read back to check it: ",
+         "Old"},
+        // The write of the ID3v1 tag; then the size, the flush and the check's three calls.
+        {"New", 6, true, "The tag was not saved to the file %: ", "New"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        // The same save of a twin file, without a fault, counts the calls.
+        const int row = dlg_.m_fileList.GetItemCount();
+        const std::string twin = WriteTaggedFile(std::to_string(row) + "-twin.mp3", FullTag("Old"));
+        const std::string path = WriteTaggedFile(std::to_string(row) + "-song.mp3", FullTag("Old"));
+        AddRow(twin);
+        AddRow(path);
+        unsigned calls = 0;
+        ui::MessageBoxAnswerer boxes;
+        for (int twinOrFile : {0, 1}) {
+            SelectRow(row + twinOrFile);
+            Type(IDC_TITLE, c.title);
+            g_fileCallFault = {};
+            g_fileCallFault.failAt = twinOrFile ? calls - c.callsBeforeTheEnd : 0;
+            g_fileCallFault.andLater = c.andLater;
+            Command(ID_FILE_SAVE);
+            calls = g_fileCallFault.calls;
+            g_fileCallFault = {};
+        }
+        ASSERT_EQ(boxes.Seen().size(), 1u);
+        std::string prefix = c.says;
+        prefix.replace(prefix.find('%'), 1, path);
+        const std::string& text = boxes.Seen()[0].text;
+        EXPECT_EQ(text.substr(0, prefix.size()), prefix);
+        ASSERT_GT(text.size(), prefix.size() + 1);
+        EXPECT_TRUE(std::islower(static_cast<unsigned char>(text[prefix.size()]))) << text;
+        EXPECT_EQ(text.find("could not be put back") != std::string::npos, c.andLater) << text;
+        EXPECT_EQ(ReadV2(fixture::ReadFile(path)).Text("TIT2"), c.title);
+
+        Type(IDC_TITLE, c.nextTitle);
+        Command(ID_FILE_SAVE);
+        EXPECT_EQ(boxes.Seen().size(), 1u);
+        const Bytes next = fixture::ReadFile(path);
+        EXPECT_EQ(ReadV2(next).Text("TIT2"), c.nextTitle);
+        EXPECT_EQ(ReadV1(next).title, c.nextTitle);
+    }
+}
+
+DWORD VolumeSerialOf(const std::wstring& root)
+{
+    DWORD serial = 0;
+    ::GetVolumeInformationW(root.c_str(), nullptr, 0, &serial, nullptr, nullptr, nullptr, 0);
+    return serial;
+}
+
+// A volume that refuses a hard link, as one without them does, still gets the save, by the rename
+// way; that first time the file is copied twice, from then on once, straight by the rename way. The
+// folder is on a volume of its own (Z:), so that the other tests' saves keep their hard links.
+TEST_F(TagSafety, AVolumeThatRefusedAHardLinkGetsTheRenameWayAtOnce)
+{
+    ASSERT_NE(VolumeSerialOf(L"Z:\\"), VolumeSerialOf(fs::path(dir_.File("")).root_path().wstring()));
+    const fs::path folder = "Z:\\tmp\\corvella-no-links-" + std::to_string(::GetCurrentProcessId());
+    fs::create_directories(folder);
+    const std::string path = (folder / "song.mp3").string();
+    const Bytes original = Concat({FullTag("Old"), Audio()});
+    TagEdit edit;
+    edit.texts[0] = "A title that outgrows the room";
+    // The calls of a save whose Nth call is refused as a request the volume does not know.
+    const auto callsOfASave = [&](unsigned refusedCall) {
+        fixture::WriteFile(path, original);
+        const ShownTag shown = ReadShownTagOfFile(path.c_str());
+        g_fileCallFault = {};
+        g_fileCallFault.failAt = refusedCall;
+        g_fileCallFault.error = ERROR_NOT_SUPPORTED;
+        const SaveOutcome outcome = SaveTagEdit(path, shown, edit);
+        const unsigned calls = g_fileCallFault.calls;
+        g_fileCallFault = {};
+        EXPECT_TRUE(outcome.kind == SaveOutcome::Failed ? fixture::ReadFile(path) == original
+                                                        : ReadV2(fixture::ReadFile(path)).Text("TIT2") == edit.texts[0]);
+        return std::make_pair(outcome.kind, calls);
+    };
+    const unsigned onceCopied = callsOfASave(0).second;
+    unsigned link = 1;
+    while (link < onceCopied && callsOfASave(link).second <= onceCopied)
+        ++link;
+    ASSERT_LT(link, onceCopied) << "no call refused as a hard link is";
+    EXPECT_LE(callsOfASave(link).second, onceCopied);
+    EXPECT_EQ(callsOfASave(0), std::make_pair(SaveOutcome::Saved, onceCopied));
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"song.mp3"});
+    fs::remove_all(folder);
 }
 
 } // namespace
