@@ -27,6 +27,17 @@ void ReportTagRefused(const char* path, const std::string& reason)
     ProgramMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
 }
 
+void ReportNotAnMp3(const char* path)
+{
+    ProgramMessageBox(CString(path) + " is not an MP3 file; its tag was not saved.", MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The same words as the status bar showed when the file was selected.
+CString CouldNotBeRead(const char* path, const CString& reason)
+{
+    return CString(path) + " could not be read: " + reason + ".";
+}
+
 } // namespace
 
 void CMainDlg::LinkCurrentFile(LPCSTR path)
@@ -39,7 +50,13 @@ void CMainDlg::LinkCurrentFile(LPCSTR path)
 void CMainDlg::LoadTagFields(ID3_Tag& tag)
 {
     ClearFieldsShowingNone();
-    m_loadedTag = tag.GetFileName() ? ReadShownTagOfFile(tag.GetFileName()) : ShownTag{};
+    std::string unreadable;
+    m_loadedTag = tag.GetFileName() ? ReadShownTagOfFile(tag.GetFileName(), &unreadable) : ShownTag{};
+    m_strUnreadable = unreadable;
+    if (m_strUnreadable.IsEmpty())
+        ShowStatusHint();
+    else if (m_statusBar.m_hWnd)
+        m_statusBar.SetText(CouldNotBeRead(tag.GetFileName(), m_strUnreadable), 0, 0);
     SelectGenreOf(m_loadedTag);
     for (size_t field = 0; field < kTagFieldCount; ++field)
         this->*kTagFields[field].text = m_loadedTag.texts[field];
@@ -60,18 +77,27 @@ TagEdit CMainDlg::EditSinceLoad(unsigned short genreEntry) const
     return edit;
 }
 
-// Only what the user changed is written; a file the save cannot keep whole is left untouched.
+// Only what the user changed is written; a file the save cannot keep whole is left untouched. A file
+// whose tag could not be read is not written either: what it holds was never shown.
 void CMainDlg::WriteTagFields(unsigned short genre)
 {
+    const char* path = m_tag.GetFileName();
+    if (!m_strUnreadable.IsEmpty()) {
+        ProgramMessageBox(CouldNotBeRead(path, m_strUnreadable) +
+                              " Its tag was not saved; select the file again once it can be read.",
+                          MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     const TagEdit edit = EditSinceLoad(genre);
     if (!edit.Any())
         return;
-    const char* path = m_tag.GetFileName();
     const SaveOutcome outcome = SaveTagEdit(path, m_loadedTag, edit);
     if (outcome.kind == SaveOutcome::Saved)
         m_loadedTag = outcome.result;
     else if (outcome.kind == SaveOutcome::Refused)
         ReportTagRefused(path, outcome.refusal);
+    else if (outcome.kind == SaveOutcome::NotMp3)
+        ReportNotAnMp3(path);
     else
         ReportTagNotSaved(path);
 }

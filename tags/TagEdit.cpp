@@ -1,5 +1,6 @@
 #include "tags/TagEdit.h"
 #include "tags/GenreList.h"
+#include "tags/Mp3File.h"
 #include "tags/TagText.h"
 #include "winlib/FilePath.h"
 #include "winlib/String.h"
@@ -351,15 +352,19 @@ ShownTag ReadShownTag(const TagLayout& layout)
 
 // Read by our own reader: id3lib's text access converts frames in memory and loses every
 // character above 0x7F of a UTF-16 text, and it reads no frame of an ID3v2.4 tag.
-ShownTag ReadShownTagOfFile(const char* path)
+ShownTag ReadShownTagOfFile(const char* path, std::string* unreadable)
 {
+    if (IsFolder(path))
+        return ShownTag{};
     HANDLE file = ::CreateFileW(FileSystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return ShownTag{};
     TagLayout layout;
-    bool read = ReadTagLayout(file, layout);
-    ::CloseHandle(file);
+    const bool read = file != INVALID_HANDLE_VALUE && ReadTagLayout(file, layout);
+    const DWORD error = ::GetLastError();
+    if (!read && unreadable)
+        *unreadable = SystemErrorText(error ? error : ERROR_HANDLE_EOF).Str();  // no error: the file was cut short
+    if (file != INVALID_HANDLE_VALUE)
+        ::CloseHandle(file);
     return read ? ReadShownTag(layout) : ShownTag{};
 }
 

@@ -1,4 +1,5 @@
 #include "tags/TagSave.h"
+#include "tags/Mp3File.h"
 #include "winlib/FilePath.h"
 #include <windows.h>
 #include <winternl.h>
@@ -261,10 +262,14 @@ SaveOutcome Outcome(SaveOutcome::Kind kind, const SavePlan& plan)
 
 SaveOutcome SaveTagEdit(const std::string& path, const ShownTag& shown, const TagEdit& edit, ReplaceMethod method)
 {
+    if (IsFolder(path))
+        return Outcome(SaveOutcome::NotMp3, SavePlan{});
     FileHandle original(OpenForSaving(path));
     TagLayout layout;
     if (!original.IsOpen() || !ReadTagLayout(original.Get(), layout))
         return SaveOutcome{};
+    if (!IsMp3File(path, original.Get(), layout))
+        return Outcome(SaveOutcome::NotMp3, SavePlan{});
     const SavePlan plan = PlanSave(layout, shown, edit);
     if (!plan.refusal.empty())
         return Outcome(SaveOutcome::Refused, plan);

@@ -6,7 +6,7 @@
 #include <string>
 
 struct SaveOutcome {
-    enum Kind { Saved, Refused, Failed } kind = Failed;
+    enum Kind { Saved, Refused, Failed, NotMp3 } kind = Failed;
     std::string refusal;  // for Refused: why, in plain words
     ShownTag result;      // for Saved: what the file now shows
 };
@@ -16,6 +16,7 @@ struct SaveOutcome {
 // links (FAT) get a copy renamed over the old file.
 enum class ReplaceMethod { HardLinkOrRename, Rename };
 
-// `shown` is what was loaded from the file; the edit holds only what the user changed since.
+// `shown` is what was loaded from the file; the edit holds only what the user changed since. Only an
+// MP3 file is written (see IsMp3File): anything else is NotMp3, and left as it was.
 SaveOutcome SaveTagEdit(const std::string& path, const ShownTag& shown, const TagEdit& edit,
                         ReplaceMethod method = ReplaceMethod::HardLinkOrRename);

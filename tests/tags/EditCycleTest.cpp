@@ -108,31 +108,22 @@ TEST_F(EditCycle, TooLongTextsReadFromATagAreSavedWholeAfterOneMessage)
     EXPECT_EQ(BetweenTags(file), Audio());
 }
 
-TEST_F(EditCycle, SaveBeforeAnyLoadWritesNothing)
-{
-    const std::string path = AddTaggedFile("song.mp3", FullTag("Untouched"));
-    const fixture::Bytes before = fixture::ReadFile(path);
-    Type(IDC_TITLE, "Typed");
-    ui::MessageBoxAnswerer boxes;
-    Command(ID_FILE_SAVE);
-    EXPECT_EQ(fixture::ReadFile(path), before);
-    EXPECT_TRUE(boxes.Seen().empty());
-}
-
-// Once the loaded file's row has left the list the fields can no longer be told apart from another file's.
-TEST_F(EditCycle, SaveAfterTheLoadedRowLeftTheListWritesNothing)
+// Before the first load there is no file to save into; once the loaded file's row has left the list
+// the fields can no longer be told apart from another file's. Save says so and keeps what was typed.
+TEST_F(EditCycle, SaveWithoutTheLoadedFileInTheListAsksToSelectOne)
 {
     const struct {
         const char* how;
         UINT command;  // 0: the Delete key
-    } removals[] = {{"Remove File", ID_FILE_REMOVE}, {"New File List", ID_FILE_NEWLIST}, {"Delete key", 0}};
+    } removals[] = {{"before any load", 0}, {"Remove File", ID_FILE_REMOVE}, {"New File List", ID_FILE_NEWLIST},
+                    {"Delete key", 0}};
     for (const auto& removal : removals) {
         SCOPED_TRACE(removal.how);
         dlg_.m_fileList.DeleteAllItems();
         const std::string path = AddTaggedFile("song.mp3", FullTag("Untouched"));
         const fixture::Bytes before = fixture::ReadFile(path);
-        SelectRow(0);
-        {
+        if (removal.how != removals[0].how) {
+            SelectRow(0);
             ui::MessageBoxAnswerer yes(IDYES);
             if (removal.command) {
                 Command(removal.command);
@@ -140,13 +131,60 @@ TEST_F(EditCycle, SaveAfterTheLoadedRowLeftTheListWritesNothing)
                 ::SetFocus(list_);
                 ui::PressKey(list_, VK_DELETE);
             }
+            ASSERT_EQ(dlg_.m_fileList.GetItemCount(), 0);
         }
-        ASSERT_EQ(dlg_.m_fileList.GetItemCount(), 0);
         Type(IDC_TITLE, "Typed");
 
+        ui::MessageBoxAnswerer boxes;
         Command(ID_FILE_SAVE);
 
+        ASSERT_EQ(boxes.Seen().size(), 1u);
+        EXPECT_EQ(boxes.Seen()[0].text, "Select a file in the list before saving.");
         EXPECT_EQ(fixture::ReadFile(path), before);
+        EXPECT_EQ(FieldText(IDC_TITLE), "Typed");
+    }
+}
+
+// A file that could not be read when it was selected shows nothing and says why in the status bar;
+// Save then writes nothing and gives the same reason, keeping what was typed. Once the file can be
+// read, a click on it loads it and the hint comes back.
+TEST_F(EditCycle, AFileThatCouldNotBeReadIsNotSavedAndSaysWhy)
+{
+    const struct {
+        const char* name;
+        DWORD error;
+    } cases[] = {{"locked.mp3", ERROR_SHARING_VIOLATION}, {"vanished.mp3", ERROR_FILE_NOT_FOUND}};
+    const std::string hint = ui::WindowText(dlg_.m_statusBar.m_hWnd);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = AddTaggedFile(c.name, FullTag("Readable"));
+        const int row = dlg_.m_fileList.GetItemCount() - 1;
+        const fixture::Bytes before = fixture::ReadFile(path);
+        HANDLE locked = INVALID_HANDLE_VALUE;
+        if (c.error == ERROR_SHARING_VIOLATION)
+            locked = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        else
+            std::filesystem::remove(path);
+        SelectRow(row);
+        const std::string reason = path + " could not be read: " + SystemErrorText(c.error).Str() + ".";
+        EXPECT_EQ(Shown(), (std::vector<std::string>{"", "", "", "", "None", ""}));
+        EXPECT_EQ(ui::WindowText(dlg_.m_statusBar.m_hWnd), reason);
+
+        Type(IDC_TITLE, "Typed");
+        ui::MessageBoxAnswerer boxes;
+        Command(ID_FILE_SAVE);
+        ASSERT_EQ(boxes.Seen().size(), 1u);
+        EXPECT_EQ(boxes.Seen()[0].text, reason + " Its tag was not saved; select the file again once it can be read.");
+        EXPECT_EQ(FieldText(IDC_TITLE), "Typed");
+
+        if (locked != INVALID_HANDLE_VALUE)
+            ::CloseHandle(locked);
+        else
+            fixture::WriteFile(path, before);
+        EXPECT_EQ(fixture::ReadFile(path), before);
+        ClickRow(row);
+        EXPECT_EQ(Shown(), FullTagShown("Readable"));
+        EXPECT_EQ(ui::WindowText(dlg_.m_statusBar.m_hWnd), hint);
     }
 }
 
