@@ -39,6 +39,8 @@ public:
     BOOL m_bPaused = FALSE;
     // The fields as loaded from the current file or last saved into it: Save writes what differs.
     ShownTag m_loadedTag;
+    // Why the current file could not be read when it was loaded; empty when its tag was read.
+    CString m_strUnreadable;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -14,6 +14,8 @@ PACKAGES=(
   python3-mutagen kid3-cli
   # The 32-bit program under Wine's 32-bit support, which plays MP3 through 32-bit GStreamer.
   wine32:i386 gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
+  # Without the X Input extension Wine's X11 driver refuses to confine the pointer (ClipCursor).
+  libxi6:i386
 )
 
 missing=()

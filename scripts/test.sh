@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds both targets and runs every test under Wine on a virtual display:
-# all of them on the x86-64 build, the tags' tests, the round trip and the end-to-end test on the
-# i686 build too.
+# Installs what is missing, builds both targets and runs every test under Wine on a virtual display,
+# on the x86-64 build and on the i686 build (all but the benchmark and the installers' test).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 

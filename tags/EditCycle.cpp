@@ -1,4 +1,5 @@
 #include "app/MainDlg.h"
+#include "app/ProgramMessage.h"
 
 namespace {
 
@@ -37,8 +38,10 @@ void CMainDlg::OnItemChangedFileList(NMHDR* pNMHDR, LRESULT*)
 void CMainDlg::OnSaveFile()
 {
     StopPlaybackOf(m_tag.GetFileName());
-    if (!ListHoldsFile(m_fileList, m_tag.GetFileName()))
+    if (!ListHoldsFile(m_fileList, m_tag.GetFileName())) {
+        ProgramMessageBox("Select a file in the list before saving.", MB_OK | MB_ICONEXCLAMATION);
         return;
+    }
     TakeTagFieldsFromControls();
     WriteTagFields(static_cast<unsigned short>(m_genreCombo.GetCurSel()));
 }

@@ -3,7 +3,6 @@
 #include "res/resource.h"
 #include "tags/GenreList.h"
 #include "tags/TagSave.h"
-#include <cwctype>
 
 const TagField kTagFields[kTagFieldCount] = {
     {IDC_TITLE, &CMainDlg::m_strTitle, 30},
@@ -15,31 +14,9 @@ const TagField kTagFields[kTagFieldCount] = {
 
 namespace {
 
-// The system's words for an error, to follow a colon within a sentence: the first letter small and
-// no full stop. The two errors met most often get plain words.
-std::string ReasonOf(DWORD error)
-{
-    if (error == ERROR_ACCESS_DENIED)
-        return "access is denied";
-    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
-        return "the file is used by another program";
-    wchar_t* text = nullptr;
-    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                              FORMAT_MESSAGE_IGNORE_INSERTS,
-                                          nullptr, error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
-    std::wstring reason(text ? text : L"", length);
-    ::LocalFree(text);
-    while (!reason.empty() && (iswspace(reason.back()) || reason.back() == L'.'))
-        reason.pop_back();
-    if (reason.empty())
-        return "system error " + std::to_string(error);
-    ::CharLowerBuffW(&reason[0], 1);
-    return FromWide(reason).Str();
-}
-
 void ReportSaveFailure(const char* path, const SaveOutcome& outcome)
 {
-    const std::string reason = ReasonOf(outcome.error);
+    const std::string reason = FailureReason(outcome.error);
     CString message = outcome.kind == SaveOutcome::SavedUnchecked
                           ? CString("The tag was saved to ") + path + ", but the file could not be read back to check it: " +
                                 reason.c_str() + "."
@@ -60,6 +37,17 @@ void ReportTagRefused(const char* path, const std::string& reason)
     ProgramMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
 }
 
+void ReportNotAnMp3(const char* path)
+{
+    ProgramMessageBox(CString(path) + " is not an MP3 file; its tag was not saved.", MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The same words as the status bar showed when the file was selected.
+CString CouldNotBeRead(const char* path, const CString& reason)
+{
+    return CString(path) + " could not be read: " + reason + ".";
+}
+
 } // namespace
 
 void CMainDlg::LinkCurrentFile(LPCSTR path)
@@ -72,7 +60,13 @@ void CMainDlg::LinkCurrentFile(LPCSTR path)
 void CMainDlg::LoadTagFields(ID3_Tag& tag)
 {
     ClearFieldsShowingNone();
-    m_loadedTag = tag.GetFileName() ? ReadShownTagOfFile(tag.GetFileName()) : ShownTag{};
+    std::string unreadable;
+    m_loadedTag = tag.GetFileName() ? ReadShownTagOfFile(tag.GetFileName(), &unreadable) : ShownTag{};
+    m_strUnreadable = unreadable;
+    if (m_strUnreadable.IsEmpty())
+        ShowStatusHint();
+    else if (m_statusBar.m_hWnd)
+        m_statusBar.SetText(CouldNotBeRead(tag.GetFileName(), m_strUnreadable), 0, 0);
     SelectGenreOf(m_loadedTag);
     for (size_t field = 0; field < kTagFieldCount; ++field)
         this->*kTagFields[field].text = m_loadedTag.texts[field];
@@ -93,19 +87,28 @@ TagEdit CMainDlg::EditSinceLoad(unsigned short genreEntry) const
     return edit;
 }
 
-// Only what the user changed is written; a file the save cannot keep whole is left untouched. What was
-// loaded follows the file on disk: the new tag once it is in place, checked or not.
+// Only what the user changed is written; a file the save cannot keep whole is left untouched, and so
+// is one whose tag could not be read (what it holds was never shown). What was loaded follows the file
+// on disk: the new tag once it is in place, checked or not.
 void CMainDlg::WriteTagFields(unsigned short genre)
 {
+    const char* path = m_tag.GetFileName();
+    if (!m_strUnreadable.IsEmpty()) {
+        ProgramMessageBox(CouldNotBeRead(path, m_strUnreadable) +
+                              " Its tag was not saved; select the file again once it can be read.",
+                          MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     const TagEdit edit = EditSinceLoad(genre);
     if (!edit.Any())
         return;
-    const char* path = m_tag.GetFileName();
     const SaveOutcome outcome = SaveTagEdit(path, m_loadedTag, edit);
     if (outcome.kind == SaveOutcome::Saved || outcome.kind == SaveOutcome::SavedUnchecked)
         m_loadedTag = outcome.result;
     if (outcome.kind == SaveOutcome::Refused)
         ReportTagRefused(path, outcome.refusal);
+    else if (outcome.kind == SaveOutcome::NotMp3)
+        ReportNotAnMp3(path);
     else if (outcome.kind != SaveOutcome::Saved)
         ReportSaveFailure(path, outcome);
 }

@@ -1,5 +1,6 @@
 #include "tags/TagEdit.h"
 #include "tags/GenreList.h"
+#include "tags/Mp3File.h"
 #include "tags/TagText.h"
 #include "winlib/FilePath.h"
 #include "winlib/String.h"
@@ -349,17 +350,33 @@ ShownTag ReadShownTag(const TagLayout& layout)
     return shown;
 }
 
+std::string FailureReason(DWORD error)
+{
+    if (error == ERROR_ACCESS_DENIED)
+        return "access is denied";
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
+        return "the file is used by another program";
+    std::wstring words = ToWide(SystemErrorText(error));
+    if (!words.empty())
+        ::CharLowerBuffW(&words[0], 1);
+    return FromWide(words).Str();
+}
+
 // Read by our own reader: id3lib's text access converts frames in memory and loses every
 // character above 0x7F of a UTF-16 text, and it reads no frame of an ID3v2.4 tag.
-ShownTag ReadShownTagOfFile(const char* path)
+ShownTag ReadShownTagOfFile(const char* path, std::string* unreadable)
 {
+    if (IsFolder(path))
+        return ShownTag{};
     HANDLE file = ::CreateFileW(FileSystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return ShownTag{};
     TagLayout layout;
-    bool read = ReadTagLayout(file, layout);
-    ::CloseHandle(file);
+    const bool read = file != INVALID_HANDLE_VALUE && ReadTagLayout(file, layout);
+    const DWORD error = ::GetLastError();
+    if (!read && unreadable)
+        *unreadable = FailureReason(error ? error : ERROR_HANDLE_EOF);  // no error: the file was cut short
+    if (file != INVALID_HANDLE_VALUE)
+        ::CloseHandle(file);
     return read ? ReadShownTag(layout) : ShownTag{};
 }
 

@@ -19,8 +19,13 @@ struct ShownTag {
 
 // The ID3v2 tag's fields; a file without one shows its ID3v1 tag.
 ShownTag ReadShownTag(const TagLayout& layout);
-// The same for a file; one that cannot be read shows nothing.
-ShownTag ReadShownTagOfFile(const char* path);
+// The same for a file. One that cannot be read shows nothing, and `unreadable` (where given) gets the
+// system's reason; a folder shows nothing, with no reason: it is no file to read.
+ShownTag ReadShownTagOfFile(const char* path, std::string* unreadable = nullptr);
+
+// Why a file call failed, in words that follow a colon within a sentence: the system's own, the first
+// letter small and no full stop, and plain words for the two errors met most often.
+std::string FailureReason(DWORD error);
 
 // What the user changed: the new texts, and the genre entry picked (kGenreNone removes the genre).
 struct TagEdit {

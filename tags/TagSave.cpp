@@ -1,5 +1,6 @@
 #include "tags/TagSave.h"
 #include "tags/FileCallFault.h"
+#include "tags/Mp3File.h"
 #include "winlib/FilePath.h"
 #include <windows.h>
 #include <winternl.h>
@@ -395,12 +396,16 @@ SaveOutcome Outcome(SaveOutcome::Kind kind, const SavePlan& plan, const Failure&
 SaveOutcome SaveTagEdit(const std::string& path, const ShownTag& shown, const TagEdit& edit, ReplaceMethod method)
 {
     Failure failure;
+    if (IsFolder(path))
+        return Outcome(SaveOutcome::NotMp3, SavePlan{}, failure);
     FileHandle original(OpenForSaving(path));
     TagLayout layout;
     if (!original.IsOpen() || !ReadTagLayout(original.Get(), layout)) {
         failure.Take();
         return Outcome(SaveOutcome::Failed, SavePlan{}, failure);
     }
+    if (!IsMp3File(path, original.Get(), layout))
+        return Outcome(SaveOutcome::NotMp3, SavePlan{}, failure);
     const SavePlan plan = PlanSave(layout, shown, edit);
     if (!plan.refusal.empty())
         return Outcome(SaveOutcome::Refused, plan, failure);

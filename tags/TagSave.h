@@ -11,7 +11,8 @@ struct SaveOutcome {
         SavedUnchecked,  // the new file is in place, but reading it back to check it failed
         Refused,         // nothing was written: the tag could not be kept whole
         Failed,          // the file is as it was
-        FailedNotPutBack // a write failed, and so did putting the old bytes back
+        FailedNotPutBack, // a write failed, and so did putting the old bytes back
+        NotMp3           // not an MP3 file: nothing was written
     } kind = Failed;
     std::string refusal;   // for Refused: why, in plain words
     ShownTag result;       // for Saved and SavedUnchecked: what the file now shows
@@ -24,6 +25,7 @@ struct SaveOutcome {
 // (FAT, exFAT) get a copy renamed over the old file.
 enum class ReplaceMethod { HardLinkOrRename, Rename };
 
-// `shown` is what was loaded from the file; the edit holds only what the user changed since.
+// `shown` is what was loaded from the file; the edit holds only what the user changed since. Only an
+// MP3 file is written (see IsMp3File): anything else is NotMp3, and left as it was.
 SaveOutcome SaveTagEdit(const std::string& path, const ShownTag& shown, const TagEdit& edit,
                         ReplaceMethod method = ReplaceMethod::HardLinkOrRename);

@@ -1,5 +1,6 @@
 #include "winlib/String.h"
 #include "winlib/WinApp.h"
+#include <cwctype>
 
 std::wstring ToWide(const std::string& utf8)
 {
@@ -51,4 +52,16 @@ CString GetWindowTextString(HWND hWnd)
     int length = ::GetWindowTextW(hWnd, &text[0], static_cast<int>(text.size()));
     text.resize(length > 0 ? length : 0);
     return FromWide(text);
+}
+
+CString SystemErrorText(DWORD error)
+{
+    wchar_t* text = nullptr;
+    const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+    const DWORD length = ::FormatMessageW(flags, nullptr, error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    std::wstring words = length ? std::wstring(text, length) : std::wstring();
+    ::LocalFree(text);
+    while (!words.empty() && (iswspace(words.back()) || words.back() == L'.'))
+        words.pop_back();
+    return words.empty() ? CString("error " + std::to_string(error)) : FromWide(words);
 }

@@ -39,3 +39,6 @@ inline std::wstring ToWide(LPCSTR utf8) { return ToWide(std::string(utf8 ? utf8 
 CString FromWide(const std::wstring& text);
 
 CString GetWindowTextString(HWND hWnd);
+
+// The system's own words for an error code (GetLastError's), without the closing period.
+CString SystemErrorText(DWORD error);

@@ -99,6 +99,28 @@ TEST_F(DropFiles, FilesNamedInAnyScriptAndOfAnyLengthAreListedByTheirRealPaths)
     }
 }
 
+// A path of any length is kept whole: every length from MAX_PATH on loads its own file's title and
+// saves into that file.
+TEST_F(DropFiles, FilesAtEveryPathLengthPastMaxPathShowAndSaveTheirOwnTitles)
+{
+    std::wstring folder = MakeDeepFolder();
+    while (folder.size() + 10 > MAX_PATH)
+        folder.erase(folder.find_last_of(L'\\', folder.size() - 2) + 1);
+    std::vector<ScriptFile> files;
+    std::vector<std::wstring> paths;
+    for (size_t length = MAX_PATH; length <= 340; ++length) {
+        paths.push_back(folder + std::wstring(length - folder.size() - 4, L'n') + L".mp3");
+        files.push_back({paths.back(), "A path of " + std::to_string(length) + " characters"});
+        WriteTitledFile(files.back());
+    }
+    ui::DropFiles(list_, paths);
+    ASSERT_EQ(Rows(), static_cast<int>(files.size()));
+    for (int row = 0; row < Rows(); ++row) {
+        EXPECT_EQ(Row(row), FromWide(files[row].path).Str());
+        ExpectRowEditsTheFile(row, files[row]);
+    }
+}
+
 // The cursor the user sees while each row goes in.
 class CursorWhileInserting {
 public:

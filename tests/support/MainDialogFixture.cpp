@@ -115,14 +115,18 @@ std::vector<MainDialogTest::ScriptFile> MainDialogTest::WriteFilesNamedInAnyScri
         {dir_.File(L"Song-\U0001F600.mp3"), "Song \U0001F3B5 with emoji"},
         {deep + L"a-song-with-a-long-path.mp3", "Long path title"},
     };
-    for (const ScriptFile& file : files) {
-        fixture::Bytes bytes = id3reader::V2TagOf({id3reader::Utf16TextFrame("TIT2", file.title)});
-        fixture::Bytes audio = fixture::Mp3Frames(4);
-        bytes.insert(bytes.end(), audio.begin(), audio.end());
-        fixture::WriteFile(file.path, bytes);
-    }
+    for (const ScriptFile& file : files)
+        WriteTitledFile(file);
     EXPECT_GT(files.back().path.size(), 290u);
     return files;
+}
+
+void MainDialogTest::WriteTitledFile(const ScriptFile& file)
+{
+    fixture::Bytes bytes = id3reader::V2TagOf({id3reader::Utf16TextFrame("TIT2", file.title)});
+    fixture::Bytes audio = fixture::Mp3Frames(4);
+    bytes.insert(bytes.end(), audio.begin(), audio.end());
+    fixture::WriteFile(file.path, bytes);
 }
 
 namespace {

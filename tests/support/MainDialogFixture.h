@@ -34,6 +34,8 @@ protected:
         std::string title;  // UTF-8
     };
     std::vector<ScriptFile> WriteFilesNamedInAnyScript();
+    // An MP3 file with that title in an ID3v2.3 tag, in UTF-16.
+    static void WriteTitledFile(const ScriptFile& file);
     // Seven nested folders of long names in the test's folder, a path of about 270 characters: the
     // deepest, ending in "\".
     std::wstring MakeDeepFolder();

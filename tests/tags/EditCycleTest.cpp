@@ -110,31 +110,22 @@ TEST_F(EditCycle, TooLongTextsReadFromATagAreSavedWholeAfterOneMessage)
     EXPECT_EQ(BetweenTags(file), Audio());
 }
 
-TEST_F(EditCycle, SaveBeforeAnyLoadWritesNothing)
-{
-    const std::string path = AddTaggedFile("song.mp3", FullTag("Untouched"));
-    const fixture::Bytes before = fixture::ReadFile(path);
-    Type(IDC_TITLE, "Typed");
-    ui::MessageBoxAnswerer boxes;
-    Command(ID_FILE_SAVE);
-    EXPECT_EQ(fixture::ReadFile(path), before);
-    EXPECT_TRUE(boxes.Seen().empty());
-}
-
-// Once the loaded file's row has left the list the fields can no longer be told apart from another file's.
-TEST_F(EditCycle, SaveAfterTheLoadedRowLeftTheListWritesNothing)
+// Before the first load there is no file to save into; once the loaded file's row has left the list
+// the fields can no longer be told apart from another file's. Save says so and keeps what was typed.
+TEST_F(EditCycle, SaveWithoutTheLoadedFileInTheListAsksToSelectOne)
 {
     const struct {
         const char* how;
         UINT command;  // 0: the Delete key
-    } removals[] = {{"Remove File", ID_FILE_REMOVE}, {"New File List", ID_FILE_NEWLIST}, {"Delete key", 0}};
+    } removals[] = {{"before any load", 0}, {"Remove File", ID_FILE_REMOVE}, {"New File List", ID_FILE_NEWLIST},
+                    {"Delete key", 0}};
     for (const auto& removal : removals) {
         SCOPED_TRACE(removal.how);
         dlg_.m_fileList.DeleteAllItems();
         const std::string path = AddTaggedFile("song.mp3", FullTag("Untouched"));
         const fixture::Bytes before = fixture::ReadFile(path);
-        SelectRow(0);
-        {
+        if (removal.how != removals[0].how) {
+            SelectRow(0);
             ui::MessageBoxAnswerer yes(IDYES);
             if (removal.command) {
                 Command(removal.command);
@@ -142,13 +133,60 @@ TEST_F(EditCycle, SaveAfterTheLoadedRowLeftTheListWritesNothing)
                 ::SetFocus(list_);
                 ui::PressKey(list_, VK_DELETE);
             }
+            ASSERT_EQ(dlg_.m_fileList.GetItemCount(), 0);
         }
-        ASSERT_EQ(dlg_.m_fileList.GetItemCount(), 0);
         Type(IDC_TITLE, "Typed");
 
+        ui::MessageBoxAnswerer boxes;
         Command(ID_FILE_SAVE);
 
+        ASSERT_EQ(boxes.Seen().size(), 1u);
+        EXPECT_EQ(boxes.Seen()[0].text, "Select a file in the list before saving.");
         EXPECT_EQ(fixture::ReadFile(path), before);
+        EXPECT_EQ(FieldText(IDC_TITLE), "Typed");
+    }
+}
+
+// A file that could not be read when it was selected shows nothing and says why in the status bar;
+// Save then writes nothing and gives the same reason, keeping what was typed. Once the file can be
+// read, a click on it loads it and the hint comes back.
+TEST_F(EditCycle, AFileThatCouldNotBeReadIsNotSavedAndSaysWhy)
+{
+    const struct {
+        const char* name;
+        DWORD error;
+    } cases[] = {{"locked.mp3", ERROR_SHARING_VIOLATION}, {"vanished.mp3", ERROR_FILE_NOT_FOUND}};
+    const std::string hint = ui::WindowText(dlg_.m_statusBar.m_hWnd);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = AddTaggedFile(c.name, FullTag("Readable"));
+        const int row = dlg_.m_fileList.GetItemCount() - 1;
+        const fixture::Bytes before = fixture::ReadFile(path);
+        HANDLE locked = INVALID_HANDLE_VALUE;
+        if (c.error == ERROR_SHARING_VIOLATION)
+            locked = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        else
+            std::filesystem::remove(path);
+        SelectRow(row);
+        const std::string reason = path + " could not be read: " + FailureReason(c.error) + ".";
+        EXPECT_EQ(Shown(), (std::vector<std::string>{"", "", "", "", "None", ""}));
+        EXPECT_EQ(ui::WindowText(dlg_.m_statusBar.m_hWnd), reason);
+
+        Type(IDC_TITLE, "Typed");
+        ui::MessageBoxAnswerer boxes;
+        Command(ID_FILE_SAVE);
+        ASSERT_EQ(boxes.Seen().size(), 1u);
+        EXPECT_EQ(boxes.Seen()[0].text, reason + " Its tag was not saved; select the file again once it can be read.");
+        EXPECT_EQ(FieldText(IDC_TITLE), "Typed");
+
+        if (locked != INVALID_HANDLE_VALUE)
+            ::CloseHandle(locked);
+        else
+            fixture::WriteFile(path, before);
+        EXPECT_EQ(fixture::ReadFile(path), before);
+        ClickRow(row);
+        EXPECT_EQ(Shown(), FullTagShown("Readable"));
+        EXPECT_EQ(ui::WindowText(dlg_.m_statusBar.m_hWnd), hint);
     }
 }
 
@@ -159,15 +197,12 @@ TEST_F(EditCycle, ASaveThatFailsSaysWhy)
     const std::string locked = AddTaggedFile("locked.mp3", FullTag("Locked"));
     const std::string refused = AddTaggedFile("refused.mp3", FullTag("Refused"));
     const std::string vanished = AddTaggedFile("vanished.mp3", FullTag("Vanished"));
-    const std::string folder = dir_.File("folder.mp3");
-    std::filesystem::create_directory(folder);
-    AddRow(folder);
     const fixture::Bytes lockedBefore = fixture::ReadFile(locked);
     const fixture::Bytes refusedBefore = fixture::ReadFile(refused);
     const std::map<std::string, std::string> reasons = {{locked, "the file is used by another program"},
                                                         {refused, "access is denied"}};
 
-    for (int row = 0; row < 4; ++row) {
+    for (int row = 0; row < 3; ++row) {
         const std::string path = dlg_.m_fileList.GetItemText(row, 0).Str();
         SCOPED_TRACE(path);
         SelectRow(row);
@@ -199,7 +234,6 @@ TEST_F(EditCycle, ASaveThatFailsSaysWhy)
     EXPECT_EQ(fixture::ReadFile(locked), lockedBefore);
     EXPECT_EQ(fixture::ReadFile(refused), refusedBefore);
     EXPECT_FALSE(std::filesystem::exists(vanished));
-    EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
 } // namespace

@@ -256,4 +256,76 @@ TEST_F(TagAccess, FilesWithoutATagToReadShowEmptyFields)
     }
 }
 
+// A tag goes only into an MP3: a file with a tag, one whose audio starts with an MPEG frame, or one
+// named ".mp3". Anything else on the list is left byte for byte, and Save says why; the edit stays.
+TEST_F(TagAccess, OnlyMp3FilesGetATag)
+{
+    const fixture::Bytes text = {'m', 'i', 'l', 'k', '\r', '\n', 'b', 'r', 'e', 'a', 'd', '\r', '\n'};
+    // A picture of one transparent pixel: signature, header, data and end.
+    const fixture::Bytes png = {
+        0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+        0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 1, 0, 0, 0, 1, 8, 6, 0, 0, 0, 0x1F, 0x15, 0xC4, 0x89,
+        0, 0, 0, 10, 'I', 'D', 'A', 'T', 0x78, 0x9C, 0x63, 0, 1, 0, 0, 5, 0, 1, 0x0D, 0x0A, 0x2D, 0xB4,
+        0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    const auto then = [](fixture::Bytes head, const fixture::Bytes& rest) {
+        head.insert(head.end(), rest.begin(), rest.end());
+        return head;
+    };
+    const fixture::Bytes frames = Audio();
+    fixture::Bytes reservedRate = frames;
+    reservedRate[2] |= 0x0C;
+    const struct {
+        const char* name;
+        fixture::Bytes bytes;  // none for a folder
+        bool mp3;
+    } items[] = {
+        {"notes.txt", text, false},
+        {"cover.png", png, false},
+        {"Pictures", {}, false},
+        {"folder.mp3", {}, false},
+        {"frames at a reserved sample rate.dat", reservedRate, false},
+        {"SILENCE BEFORE ITS FRAMES.MP3", then(fixture::Bytes(1000, 0), frames), true},
+        {"frames.dat", frames, true},
+        {"tagged.txt", then(V2TagOf({TextFrame("TPE1", "Artist")}), text), true},
+        {"v1.bin", then(text, V1TagOf("", "Artist", "", "", "", 0)), true},
+    };
+    std::vector<std::wstring> paths;
+    for (const auto& item : items) {
+        paths.push_back(ToWide(dir_.File(item.name)));
+        if (item.bytes.empty())
+            std::filesystem::create_directory(paths.back());
+        else
+            fixture::WriteFile(paths.back(), item.bytes);
+    }
+    ui::DropFiles(list_, paths);
+    ASSERT_EQ(dlg_.m_fileList.GetItemCount(), static_cast<int>(std::size(items)));
+
+    for (int row = 0; row < static_cast<int>(std::size(items)); ++row) {
+        const std::string path = dir_.File(items[row].name);
+        SCOPED_TRACE(path);
+        SelectRow(row);
+        if (!items[row].mp3) {
+            EXPECT_EQ(Shown(), kNothingShown);
+        }
+        Type(IDC_TITLE, "Typed");
+        ui::MessageBoxAnswerer boxes;
+        Command(ID_FILE_SAVE);
+
+        if (items[row].bytes.empty()) {
+            EXPECT_TRUE(std::filesystem::is_empty(path));
+        } else {
+            const fixture::Bytes file = fixture::ReadFile(path);
+            EXPECT_EQ(file == items[row].bytes, !items[row].mp3);
+            EXPECT_EQ(ReadV2(file).Text("TIT2"), items[row].mp3 ? "Typed" : "");
+        }
+        if (items[row].mp3) {
+            EXPECT_TRUE(boxes.Seen().empty());
+        } else {
+            ASSERT_EQ(boxes.Seen().size(), 1u);
+            EXPECT_EQ(boxes.Seen()[0].text, path + " is not an MP3 file; its tag was not saved.");
+            EXPECT_EQ(FieldText(IDC_TITLE), "Typed");
+        }
+    }
+}
+
 } // namespace
