@@ -451,6 +451,23 @@ void LoosenSizeRestriction(TagLayout& shape, size_t frameCount, size_t tagSize)
     DropRestrictions(shape.extendedHeader, restrictionsAt);
 }
 
+// The text-size restrictions of ID3v2.4, by bits 4 and 3 of the restrictions byte: the most
+// characters of any text; 0 is none.
+const unsigned char kTextSizeBits = 0x18;
+const size_t kTextRestrictions[4] = {0, 1024, 128, 30};
+
+void LoosenTextRestriction(TagLayout& shape, size_t longestText)
+{
+    const size_t restrictionsAt = RestrictionsAt(shape);
+    if (!restrictionsAt)
+        return;
+    unsigned char& restrictions = shape.extendedHeader[restrictionsAt];
+    int level = (restrictions & kTextSizeBits) >> 3;
+    while (level && longestText > kTextRestrictions[level])
+        --level;
+    restrictions = static_cast<unsigned char>((restrictions & ~kTextSizeBits) | level << 3);
+}
+
 size_t GrownTagSize(TagLayout& shape, const std::vector<Bytes>& storedFrames, size_t padding)
 {
     LoosenSizeRestriction(shape, storedFrames.size(), TagSizeFor(shape, storedFrames));

@@ -59,6 +59,10 @@ size_t TagSizeFor(const TagLayout& shape, const std::vector<Bytes>& storedFrames
 // bytes with `frameCount` frames: the tightest no tighter than the tag's own, or none where none holds.
 void LoosenSizeRestriction(TagLayout& shape, size_t frameCount, size_t tagSize);
 
+// The text-size restriction an ID3v2.4 extended header may declare, made to hold a text of
+// `longestText` characters: the tightest no tighter than the tag's own, or none.
+void LoosenTextRestriction(TagLayout& shape, size_t longestText);
+
 // The size of a tag like `shape` that grows to hold these frames: what they need and `padding` more
 // for later edits, within the tag-size restriction, which is loosened where the frames alone break it.
 size_t GrownTagSize(TagLayout& shape, const std::vector<Bytes>& storedFrames, size_t padding);

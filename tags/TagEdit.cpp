@@ -263,6 +263,15 @@ std::array<std::optional<std::string>, kTextFieldCount + 1> ChangedFrameTexts(co
     return changes;
 }
 
+// The most characters of the texts a save writes, counted in UTF-16 units (never fewer).
+size_t LongestText(const std::array<std::optional<std::string>, kTextFieldCount + 1>& texts)
+{
+    size_t longest = 0;
+    for (const auto& text : texts)
+        longest = std::max(longest, text ? ToWide(*text).size() : 0);
+    return longest;
+}
+
 bool HasUnreadableFieldFrame(const TagLayout& layout)
 {
     for (const RawFrame& frame : layout.frames)
@@ -394,9 +403,10 @@ SavePlan PlanSave(const TagLayout& layout, const ShownTag& shown, const TagEdit&
         if (changes[field])
             ReplaceField(frames, shape, field, *changes[field]);
 
-    // A tag with a footer may have no padding, so it fits its room only exactly. Kept in its room, the
-    // tag keeps to its size restriction too, loosened where the frames break it (which may shorten the
-    // extended header).
+    // The tag keeps to the restrictions it is written with, loosened where the edit breaks them. A tag
+    // with a footer may have no padding, so it fits its room only exactly; kept in its room, the tag
+    // keeps to its size restriction too (dropping one shortens the extended header).
+    LoosenTextRestriction(shape, LongestText(changes));
     const auto fitsRoom = [&] {
         const size_t needed = TagSizeFor(shape, frames.stored);
         return layout.version && (HasFooter(shape) ? needed == layout.tagSize : needed <= layout.tagSize);

@@ -518,6 +518,13 @@ def cases():
     yield Case("v24-size-restriction-in-place", raw24([frame24(*text24(b"TIT2", "Full"))] + [
         frame24(*text24(b"TXXX", f"Note {i}", "x")) for i in range(31)], extended=True, restrictions=0x80, padding=200),
         ["Full", "", "", "", "None", ""], {"artist": "Added"}, extra=restriction_byte(0x40, in_place=True))
+    # A title of more than 30 characters, the most its restriction allows, edited: the restriction
+    # becomes the next looser one, 128 characters.
+    yield Case("v24-text-restriction", raw24([frame24(*text24(b"TIT2", "A title that somebody else wrote long"))],
+                                             extended=True, restrictions=0x18),
+               ["A title that somebody else wrote long", "", "", "", "None", ""],
+               {"title": "A title that somebody else wrote longer"}, extra=restriction_byte(0x10),
+               box="Please enter no more than 30 characters.")
     # Broken beyond keeping: an extended header with a flag whose data nobody knows.
     odd = syncsafe(7) + b"\x01\x80\x00" + frame24(*text24(b"TIT2", "Odd"))
     yield Case("v24-unknown-extended-header", lambda p: raw_file(p, b"ID3\x04\x00\x40" + syncsafe(len(odd)) + odd),
