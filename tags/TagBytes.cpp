@@ -108,19 +108,39 @@ bool HoldsAudioSync(const Bytes& body, size_t from)
     return false;
 }
 
+// Some readers step over a frame of a name they cannot read by its size and read the frames after it.
+// Whether they find a frame after the bytes at `pos`.
+bool FrameFollows(const Bytes& body, size_t pos, int version, int bitsPerSizeByte)
+{
+    const size_t headerSize = FrameHeaderSize(version);
+    const int idLength = version == 2 ? 3 : 4;
+    const int sizeBytes = version == 2 ? 3 : 4;
+    for (uint64_t at = pos; at + headerSize <= body.size() && body[at] != 0;) {
+        const unsigned char* header = body.data() + at;
+        if (at != pos && std::all_of(header, header + idLength, IsFrameIdChar))
+            return true;
+        at += headerSize + BigEndian(header + idLength, sizeBytes, bitsPerSizeByte);
+    }
+    return false;
+}
+
 // What the walk leaves unread may be zero padding, or bytes after the last frame that are no frame
 // (left over by another program), which other readers pass over too and a save replaces with
-// padding; but never the audio, which a tag that declares too large a size runs into.
-std::string UnreadProblem(const Bytes& body, const FrameWalk& walk)
+// padding; but never the audio, which a tag that declares too large a size runs into, nor bytes
+// that other readers take for a frame and read on after.
+std::string UnreadProblem(const Bytes& body, const FrameWalk& walk, int version, int bitsPerSizeByte)
 {
     const char* const intoAudio = "its tag declares a size that runs into other data, perhaps the audio";
+    const char* const notAFrame = "its tag holds data that is not a frame";
     switch (walk.stop) {
     case WalkEnd::kPadding:
         return std::all_of(body.begin() + walk.end, body.end(), [](unsigned char b) { return b == 0; }) ? "" : intoAudio;
     case WalkEnd::kNotAFrame:
-        return HoldsAudioSync(body, walk.end) ? intoAudio : "";
+        return HoldsAudioSync(body, walk.end)                             ? intoAudio
+               : FrameFollows(body, walk.end, version, bitsPerSizeByte) ? notAFrame
+                                                                          : "";
     case WalkEnd::kBadSize:
-        return "its tag holds data that is not a frame";
+        return notAFrame;
     default:
         return "a frame of its tag runs past the end of the tag";
     }
@@ -159,7 +179,7 @@ FrameWalk WalkFrames(const Bytes& body, size_t start, int version, bool tagUnsyn
         pos += headerSize + size;
     }
     walk.end = std::min(pos, body.size());
-    walk.problem = UnreadProblem(body, walk);
+    walk.problem = UnreadProblem(body, walk, version, bitsPerSizeByte);
     return walk;
 }
 

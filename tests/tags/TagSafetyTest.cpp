@@ -125,7 +125,7 @@ Bytes TextBody(size_t length)
 
 // Frames are read the way that accounts for them: ID3v2.4 sizes as synchsafe numbers unless the plain
 // way reads more frames, or as many up to the padding; bytes after the last frame that are no frame
-// are passed over, as other readers pass over them, unless they are the audio.
+// are passed over, as other readers pass over them, unless they are the audio or a frame follows.
 TEST(TagReader, FramesAreReadTheWayThatAccountsForThemAndLeftOverBytesPassedOver)
 {
     const Bytes leftOver{'x', 'y', 'z'}, audioStart{0xFF, 0xFB, 0x90, 0x64};
@@ -149,6 +149,8 @@ TEST(TagReader, FramesAreReadTheWayThatAccountsForThemAndLeftOverBytesPassedOver
          {6, 155, 118}},
         {"ID3v2.3 frames and left-over bytes", 3, Concat({FrameOf(3, "TIT2", TextBody(6)), leftOver}), {6}},
         {"left-over bytes that are the audio", 4, Concat({FrameOf(4, "TIT2", TextBody(6)), audioStart}), {}},
+        {"a frame of an odd name, which other readers step over", 3,
+         Concat({FrameOf(3, "TIT2", TextBody(6)), FrameOf(3, "TCP ", TextBody(2)), FrameOf(3, "TALB", TextBody(6))}), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
