@@ -92,10 +92,14 @@ enum class WalkEnd {
     kPastTag,    // at a frame that runs past the end of the tag
 };
 
+// Where stepping over bytes that are no frame leads: to a frame, to the padding, or past the tag.
+enum class StepEnd { kFrame, kPadding, kPastTag };
+
 struct FrameWalk {
     std::vector<RawFrame> frames;
     size_t end = 0;  // where the frames end
     WalkEnd stop = WalkEnd::kPadding;
+    StepEnd stepOver = StepEnd::kPadding;  // from `end`, where the walk stops at bytes that are no frame
     std::string problem;  // why the frames cannot be read this way; empty when they can
 };
 
@@ -108,27 +112,27 @@ bool HoldsAudioSync(const Bytes& body, size_t from)
     return false;
 }
 
-// Some readers step over a frame of a name they cannot read by its size and read the frames after it.
-// Whether they find a frame after the bytes at `pos`.
-bool FrameFollows(const Bytes& body, size_t pos, int version, int bitsPerSizeByte)
+// Some readers step over bytes that are no frame by the size their header would give, and read on.
+StepEnd StepOver(const Bytes& body, size_t pos, int version, int bitsPerSizeByte)
 {
     const size_t headerSize = FrameHeaderSize(version);
     const int idLength = version == 2 ? 3 : 4;
     const int sizeBytes = version == 2 ? 3 : 4;
-    for (uint64_t at = pos; at + headerSize <= body.size() && body[at] != 0;) {
+    uint64_t at = pos;
+    while (at + headerSize <= body.size() && body[at] != 0) {
         const unsigned char* header = body.data() + at;
         if (at != pos && std::all_of(header, header + idLength, IsFrameIdChar))
-            return true;
+            return StepEnd::kFrame;
         at += headerSize + BigEndian(header + idLength, sizeBytes, bitsPerSizeByte);
     }
-    return false;
+    return at <= body.size() ? StepEnd::kPadding : StepEnd::kPastTag;
 }
 
 // What the walk leaves unread may be zero padding, or bytes after the last frame that are no frame
 // (left over by another program), which other readers pass over too and a save replaces with
 // padding; but never the audio, which a tag that declares too large a size runs into, nor bytes
-// that other readers take for a frame and read on after.
-std::string UnreadProblem(const Bytes& body, const FrameWalk& walk, int version, int bitsPerSizeByte)
+// that other readers step over to read a frame after them.
+std::string UnreadProblem(const Bytes& body, const FrameWalk& walk)
 {
     const char* const intoAudio = "its tag declares a size that runs into other data, perhaps the audio";
     const char* const notAFrame = "its tag holds data that is not a frame";
@@ -136,9 +140,7 @@ std::string UnreadProblem(const Bytes& body, const FrameWalk& walk, int version,
     case WalkEnd::kPadding:
         return std::all_of(body.begin() + walk.end, body.end(), [](unsigned char b) { return b == 0; }) ? "" : intoAudio;
     case WalkEnd::kNotAFrame:
-        return HoldsAudioSync(body, walk.end)                             ? intoAudio
-               : FrameFollows(body, walk.end, version, bitsPerSizeByte) ? notAFrame
-                                                                          : "";
+        return HoldsAudioSync(body, walk.end) ? intoAudio : walk.stepOver == StepEnd::kFrame ? notAFrame : "";
     case WalkEnd::kBadSize:
         return notAFrame;
     default:
@@ -179,26 +181,30 @@ FrameWalk WalkFrames(const Bytes& body, size_t start, int version, bool tagUnsyn
         pos += headerSize + size;
     }
     walk.end = std::min(pos, body.size());
-    walk.problem = UnreadProblem(body, walk, version, bitsPerSizeByte);
+    if (walk.stop == WalkEnd::kNotAFrame)
+        walk.stepOver = StepOver(body, walk.end, version, bitsPerSizeByte);
+    walk.problem = UnreadProblem(body, walk);
     return walk;
 }
 
-// How well a walk accounts for the tag: read up to the padding, read with bytes passed over, or not
-// read at all.
+// How well a walk accounts for the tag: up to the padding, or to bytes left over after the last
+// frame that step onto the padding (2); to bytes that step past the end of the tag, such as the rest
+// of a frame the walk read too short (1); not at all (0).
 int Completeness(const FrameWalk& walk)
 {
-    return !walk.problem.empty() ? 0 : walk.stop == WalkEnd::kPadding ? 2 : 1;
+    return !walk.problem.empty() ? 0 : walk.stepOver == StepEnd::kPastTag ? 1 : 2;
 }
 
 // Some programs wrote ID3v2.4 frame sizes as the plain numbers of ID3v2.3. The plain reading is taken
 // only where the synchsafe one cannot be right: where the plain walk reads more frames, or as many
 // and accounts better for the rest (a size byte with its top bit set stops the synchsafe walk). A
 // plain size that reads one frame over others that walk the synchsafe way reads fewer frames, and
-// loses. The kept frames get synchsafe sizes, as a save writes them.
+// loses; bytes left over after the last frame keep the synchsafe reading, never merged into a frame.
+// The kept frames get synchsafe sizes, as a save writes them.
 FrameWalk WalkV4FramesEitherWay(const Bytes& body, size_t start, bool tagUnsynchronised)
 {
     FrameWalk synchsafe = WalkFrames(body, start, 4, tagUnsynchronised, 7);
-    if (Completeness(synchsafe) == 2)
+    if (synchsafe.problem.empty() && synchsafe.stop == WalkEnd::kPadding)
         return synchsafe;
     FrameWalk plain = WalkFrames(body, start, 4, tagUnsynchronised, 8);
     if (!Completeness(plain) || std::make_pair(plain.frames.size(), Completeness(plain)) <=

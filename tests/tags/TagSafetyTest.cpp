@@ -124,8 +124,9 @@ Bytes TextBody(size_t length)
 }
 
 // Frames are read the way that accounts for them: ID3v2.4 sizes as synchsafe numbers unless the plain
-// way reads more frames, or as many up to the padding; bytes after the last frame that are no frame
-// are passed over, as other readers pass over them, unless they are the audio or a frame follows.
+// way reads more frames, or as many where the synchsafe way stops in the middle of a frame; bytes
+// after the last frame that are no frame are passed over, as other readers pass over them, unless
+// they are the audio or a frame follows them.
 TEST(TagReader, FramesAreReadTheWayThatAccountsForThemAndLeftOverBytesPassedOver)
 {
     const Bytes leftOver{'x', 'y', 'z'}, audioStart{0xFF, 0xFB, 0x90, 0x64};
@@ -138,6 +139,8 @@ TEST(TagReader, FramesAreReadTheWayThatAccountsForThemAndLeftOverBytesPassedOver
         {"a comment of 155 bytes (00 00 01 1B), album, artist and left-over bytes", 4,
          Concat({FrameOf(4, "COMM", TextBody(155)), FrameOf(4, "TALB", TextBody(6)), FrameOf(4, "TPE1", TextBody(7)), leftOver}),
          {155, 6, 7}},
+        {"a comment of 155 bytes last, then left-over bytes", 4,
+         Concat({FrameOf(4, "TIT2", TextBody(6)), FrameOf(4, "COMM", TextBody(155)), leftOver}), {6, 155}},
         {"a plain size without its top bit set", 4, FrameOf(4, "COMM", TextBody(283), true), {283}},
         {"plain sizes and left-over bytes", 4,
          Concat({FrameOf(4, "TIT2", TextBody(6), true), FrameOf(4, "COMM", TextBody(283), true),
