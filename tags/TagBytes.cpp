@@ -85,62 +85,150 @@ void UnwrapContent(int version, bool tagUnsynchronised, RawFrame& frame, size_t 
     }
 }
 
-// The frames from `start` up to the padding, their sizes read with `bitsPerSizeByte`; the reason the
-// walk cannot account for the bytes, or "" when it lands on the padding or the end of the tag.
-std::string WalkFrames(const Bytes& body, size_t start, int version, bool tagUnsynchronised, int bitsPerSizeByte,
-                       std::vector<RawFrame>& frames)
+// How a walk over the frames ended.
+enum class WalkEnd {
+    kPadding,    // at zero padding or the end of the tag
+    kNotAFrame,  // at bytes that do not start a frame
+    kBadSize,    // at a frame whose size bytes are not synchsafe
+    kPastTag,    // at a frame that runs past the end of the tag
+};
+
+// Where stepping over bytes that are no frame leads: to a frame, to the padding, or past the tag.
+enum class StepEnd { kFrame, kPadding, kPastTag };
+
+struct FrameWalk {
+    std::vector<RawFrame> frames;
+    size_t end = 0;  // where the frames end
+    WalkEnd stop = WalkEnd::kPadding;
+    StepEnd stepOver = StepEnd::kPadding;  // from `end`, where the walk stops at bytes that are no frame
+    std::string problem;  // why the frames cannot be read this way; empty when they can
+};
+
+// An MPEG audio frame starts with eleven bits set.
+bool HoldsAudioSync(const Bytes& body, size_t from)
+{
+    for (size_t i = from; i + 1 < body.size(); ++i)
+        if (body[i] == 0xFF && (body[i + 1] & 0xE0) == 0xE0)
+            return true;
+    return false;
+}
+
+// Some readers step over bytes that are no frame by the size their header would give, and read on.
+StepEnd StepOver(const Bytes& body, size_t pos, int version, int bitsPerSizeByte)
 {
     const size_t headerSize = FrameHeaderSize(version);
     const int idLength = version == 2 ? 3 : 4;
     const int sizeBytes = version == 2 ? 3 : 4;
+    uint64_t at = pos;
+    while (at + headerSize <= body.size() && body[at] != 0) {
+        const unsigned char* header = body.data() + at;
+        if (at != pos && std::all_of(header, header + idLength, IsFrameIdChar))
+            return StepEnd::kFrame;
+        at += headerSize + BigEndian(header + idLength, sizeBytes, bitsPerSizeByte);
+    }
+    return at <= body.size() ? StepEnd::kPadding : StepEnd::kPastTag;
+}
+
+// What the walk leaves unread may be zero padding, or bytes after the last frame that are no frame
+// (left over by another program), which other readers pass over too and a save replaces with
+// padding; but never the audio, which a tag that declares too large a size runs into, nor bytes
+// that other readers step over to read a frame after them.
+std::string UnreadProblem(const Bytes& body, const FrameWalk& walk)
+{
+    const char* const intoAudio = "its tag declares a size that runs into other data, perhaps the audio";
+    const char* const notAFrame = "its tag holds data that is not a frame";
+    switch (walk.stop) {
+    case WalkEnd::kPadding:
+        return std::all_of(body.begin() + walk.end, body.end(), [](unsigned char b) { return b == 0; }) ? "" : intoAudio;
+    case WalkEnd::kNotAFrame:
+        return HoldsAudioSync(body, walk.end) ? intoAudio : walk.stepOver == StepEnd::kFrame ? notAFrame : "";
+    case WalkEnd::kBadSize:
+        return notAFrame;
+    default:
+        return "a frame of its tag runs past the end of the tag";
+    }
+}
+
+// The frames from `start` up to the padding or to bytes that are no frame, their sizes read with
+// `bitsPerSizeByte`.
+FrameWalk WalkFrames(const Bytes& body, size_t start, int version, bool tagUnsynchronised, int bitsPerSizeByte)
+{
+    const size_t headerSize = FrameHeaderSize(version);
+    const int idLength = version == 2 ? 3 : 4;
+    const int sizeBytes = version == 2 ? 3 : 4;
+    FrameWalk walk;
     size_t pos = start;
-    while (pos + headerSize <= body.size() && body[pos] != 0) {
+    while (pos < body.size() && body[pos] != 0) {
         const unsigned char* header = body.data() + pos;
-        if (!std::all_of(header, header + idLength, IsFrameIdChar))
-            return "its tag holds data that is not a frame";
-        if (bitsPerSizeByte == 7 && !IsSynchsafe(header + idLength, sizeBytes))
-            return "its tag holds data that is not a frame";
+        if (pos + headerSize > body.size() || !std::all_of(header, header + idLength, IsFrameIdChar)) {
+            walk.stop = WalkEnd::kNotAFrame;
+            break;
+        }
+        if (bitsPerSizeByte == 7 && !IsSynchsafe(header + idLength, sizeBytes)) {
+            walk.stop = WalkEnd::kBadSize;
+            break;
+        }
         const uint64_t size = BigEndian(header + idLength, sizeBytes, bitsPerSizeByte);
-        if (size > body.size() - pos - headerSize)
-            return "a frame of its tag runs past the end of the tag";
+        if (size > body.size() - pos - headerSize) {
+            walk.stop = WalkEnd::kPastTag;
+            break;
+        }
         RawFrame frame;
         frame.id.assign(header, header + idLength);
         frame.flags = version == 2 ? 0 : static_cast<unsigned>(BigEndian(header + 8, 2, 8));
         frame.stored.assign(header, header + headerSize + size);
         UnwrapContent(version, tagUnsynchronised, frame, headerSize);
-        frames.push_back(std::move(frame));
+        walk.frames.push_back(std::move(frame));
         pos += headerSize + size;
     }
-    if (std::any_of(body.begin() + std::min(pos, body.size()), body.end(), [](unsigned char b) { return b != 0; }))
-        return "its tag declares a size that runs into other data, perhaps the audio";
-    return {};
+    walk.end = std::min(pos, body.size());
+    if (walk.stop == WalkEnd::kNotAFrame)
+        walk.stepOver = StepOver(body, walk.end, version, bitsPerSizeByte);
+    walk.problem = UnreadProblem(body, walk);
+    return walk;
 }
 
-// Some programs wrote ID3v2.4 frame sizes as the plain numbers of ID3v2.3. Where the synchsafe walk
-// does not come out right and the plain one does, the whole tag is read that way; the kept frames
-// get synchsafe sizes, as a save writes them.
-std::string WalkV4FramesEitherWay(const Bytes& body, size_t start, bool tagUnsynchronised, std::vector<RawFrame>& frames)
+// How well a walk accounts for the tag: up to the padding, or to bytes left over after the last
+// frame that step onto the padding (2); to bytes that step past the end of the tag, such as the rest
+// of a frame the walk read too short (1); not at all (0).
+int Completeness(const FrameWalk& walk)
 {
-    const std::string synchsafe = WalkFrames(body, start, 4, tagUnsynchronised, 7, frames);
-    if (synchsafe.empty())
-        return {};
-    std::vector<RawFrame> plain;
-    if (!WalkFrames(body, start, 4, tagUnsynchronised, 8, plain).empty())
+    return !walk.problem.empty() ? 0 : walk.stepOver == StepEnd::kPastTag ? 1 : 2;
+}
+
+// Some programs wrote ID3v2.4 frame sizes as the plain numbers of ID3v2.3. The plain reading is taken
+// only where the synchsafe one cannot be right: where the plain walk reads more frames, or as many
+// and accounts better for the rest (a size byte with its top bit set stops the synchsafe walk). A
+// plain size that reads one frame over others that walk the synchsafe way reads fewer frames, and
+// loses; bytes left over after the last frame keep the synchsafe reading, never merged into a frame.
+// The kept frames get synchsafe sizes, as a save writes them.
+FrameWalk WalkV4FramesEitherWay(const Bytes& body, size_t start, bool tagUnsynchronised)
+{
+    FrameWalk synchsafe = WalkFrames(body, start, 4, tagUnsynchronised, 7);
+    if (synchsafe.problem.empty() && synchsafe.stop == WalkEnd::kPadding)
         return synchsafe;
-    for (RawFrame& frame : plain)
+    FrameWalk plain = WalkFrames(body, start, 4, tagUnsynchronised, 8);
+    if (!Completeness(plain) || std::make_pair(plain.frames.size(), Completeness(plain)) <=
+                                    std::make_pair(synchsafe.frames.size(), Completeness(synchsafe)))
+        return synchsafe;
+    for (RawFrame& frame : plain.frames)
         PutBigEndian(frame.stored.data() + 4, frame.stored.size() - FrameHeaderSize(4), 4, 7);
-    frames = std::move(plain);
-    return {};
+    return plain;
+}
+
+FrameWalk ReadFrames(const Bytes& body, size_t start, int version, bool tagUnsynchronised)
+{
+    return version == 4 ? WalkV4FramesEitherWay(body, start, tagUnsynchronised)
+                        : WalkFrames(body, start, version, tagUnsynchronised, 8);
 }
 
 // Anything the walk cannot account for makes the tag unkeepable.
 void ParseFrames(const Bytes& body, size_t start, bool tagUnsynchronised, TagLayout& layout)
 {
-    const std::string problem =
-        layout.version == 4 ? WalkV4FramesEitherWay(body, start, tagUnsynchronised, layout.frames)
-                            : WalkFrames(body, start, layout.version, tagUnsynchronised, 8, layout.frames);
-    if (!problem.empty())
-        Refuse(layout, problem.c_str());
+    FrameWalk walk = ReadFrames(body, start, layout.version, tagUnsynchronised);
+    layout.frames = std::move(walk.frames);
+    if (!walk.problem.empty())
+        Refuse(layout, walk.problem.c_str());
 }
 
 // The extended header of ID3v2.3: its size (6 or 10, the size field not counted), two flag bytes,
@@ -197,11 +285,8 @@ bool ExtendedHeaderIsReadable(const Bytes& extended, int version)
 
 bool FramesFollowDirectly(const Bytes& body, const TagLayout& layout)
 {
-    std::vector<RawFrame> frames;
-    const bool walked = layout.version == 4
-                            ? WalkV4FramesEitherWay(body, 0, layout.flags & kUnsynchronised, frames).empty()
-                            : WalkFrames(body, 0, layout.version, false, 8, frames).empty();
-    return walked && !frames.empty();
+    const FrameWalk walk = ReadFrames(body, 0, layout.version, layout.flags & kUnsynchronised);
+    return walk.problem.empty() && !walk.frames.empty();
 }
 
 // Where the frames start; an extended header a save could not keep makes the tag unkeepable. Where
@@ -378,24 +463,53 @@ void DropRestrictions(Bytes& extended, size_t restrictionsAt)
     PutBigEndian(extended.data(), extended.size(), 4, 7);
 }
 
+// Where an ID3v2.4 extended header keeps its restrictions byte; 0 when it has none.
+size_t RestrictionsAt(const TagLayout& shape)
+{
+    size_t at = 0;
+    return shape.version == 4 && WalkV4ExtendedHeader(shape.extendedHeader, nullptr, &at) ? at : 0;
+}
+
 } // namespace
+
+void LoosenSizeRestriction(TagLayout& shape, size_t frameCount, size_t tagSize)
+{
+    const size_t restrictionsAt = RestrictionsAt(shape);
+    if (!restrictionsAt)
+        return;
+    unsigned char& restrictions = shape.extendedHeader[restrictionsAt];
+    for (int level = restrictions >> 6; level >= 0; --level)
+        if (frameCount <= kSizeRestrictions[level].frames && tagSize <= kSizeRestrictions[level].bytes) {
+            restrictions = static_cast<unsigned char>((restrictions & 0x3F) | level << 6);
+            return;
+        }
+    DropRestrictions(shape.extendedHeader, restrictionsAt);
+}
+
+// The text-size restrictions of ID3v2.4, by bits 4 and 3 of the restrictions byte: the most
+// characters of any text; 0 is none.
+const unsigned char kTextSizeBits = 0x18;
+const size_t kTextRestrictions[4] = {0, 1024, 128, 30};
+
+void LoosenTextRestriction(TagLayout& shape, size_t longestText)
+{
+    const size_t restrictionsAt = RestrictionsAt(shape);
+    if (!restrictionsAt)
+        return;
+    unsigned char& restrictions = shape.extendedHeader[restrictionsAt];
+    int level = (restrictions & kTextSizeBits) >> 3;
+    while (level && longestText > kTextRestrictions[level])
+        --level;
+    restrictions = static_cast<unsigned char>((restrictions & ~kTextSizeBits) | level << 3);
+}
 
 size_t GrownTagSize(TagLayout& shape, const std::vector<Bytes>& storedFrames, size_t padding)
 {
-    size_t restrictionsAt = 0;
-    if (shape.version != 4 || !WalkV4ExtendedHeader(shape.extendedHeader, nullptr, &restrictionsAt) || !restrictionsAt)
-        return TagSizeFor(shape, storedFrames) + padding;
+    LoosenSizeRestriction(shape, storedFrames.size(), TagSizeFor(shape, storedFrames));
     const size_t needed = TagSizeFor(shape, storedFrames);
-    unsigned char& restrictions = shape.extendedHeader[restrictionsAt];
-    for (int level = restrictions >> 6; level >= 0; --level) {
-        const SizeRestriction& limit = kSizeRestrictions[level];
-        if (storedFrames.size() <= limit.frames && needed <= limit.bytes) {
-            restrictions = static_cast<unsigned char>((restrictions & 0x3F) | level << 6);
-            return std::min(needed + padding, limit.bytes);
-        }
-    }
-    DropRestrictions(shape.extendedHeader, restrictionsAt);
-    return TagSizeFor(shape, storedFrames) + padding;
+    const size_t restrictionsAt = RestrictionsAt(shape);
+    return restrictionsAt ? std::min(needed + padding, kSizeRestrictions[shape.extendedHeader[restrictionsAt] >> 6].bytes)
+                          : needed + padding;
 }
 
 bool HasFooter(const TagLayout& shape)

@@ -55,9 +55,16 @@ Bytes StoredFrame(const TagLayout& shape, const std::string& id, const Bytes& bo
 // The bytes a tag like `shape` needs for these frames: header, extended header, frames and footer.
 size_t TagSizeFor(const TagLayout& shape, const std::vector<Bytes>& storedFrames);
 
+// The tag-size restriction an ID3v2.4 extended header may declare, made to hold a tag of `tagSize`
+// bytes with `frameCount` frames: the tightest no tighter than the tag's own, or none where none holds.
+void LoosenSizeRestriction(TagLayout& shape, size_t frameCount, size_t tagSize);
+
+// The text-size restriction an ID3v2.4 extended header may declare, made to hold a text of
+// `longestText` characters: the tightest no tighter than the tag's own, or none.
+void LoosenTextRestriction(TagLayout& shape, size_t longestText);
+
 // The size of a tag like `shape` that grows to hold these frames: what they need and `padding` more
-// for later edits, within the tag-size restriction an ID3v2.4 extended header may declare. Where the
-// frames alone break that restriction, `shape` gets the tightest one that holds them, or none.
+// for later edits, within the tag-size restriction, which is loosened where the frames alone break it.
 size_t GrownTagSize(TagLayout& shape, const std::vector<Bytes>& storedFrames, size_t padding);
 
 // A whole ID3v2 tag with these frames in the version of `shape`, keeping its extended header (with

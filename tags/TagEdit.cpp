@@ -73,9 +73,11 @@ std::string ShownText(const TagLayout& layout, const RawFrame& frame, int field)
     return FromWide(FieldText(frame, field)).Str();
 }
 
+const size_t kV1TrackAt = 126;
+
 bool IsV11(const Bytes& v1)
 {
-    return v1[125] == 0 && v1[126] != 0;
+    return v1[kV1TrackAt - 1] == 0 && v1[kV1TrackAt] != 0;
 }
 
 // Where each text field lies in an ID3v1 tag; the comment is two bytes shorter in an ID3v1.1 tag,
@@ -101,12 +103,12 @@ ShownTag ReadV1(const Bytes& v1)
 }
 
 // The field's bytes already say the shown text: the same text in the legacy code page, or as much of
-// it as the field holds.
-bool HoldsText(const Bytes& v1, V1Place place, const std::string& text)
+// it as a save writes into `room` bytes.
+bool HoldsText(const Bytes& v1, V1Place place, size_t room, const std::string& text)
 {
     const UINT codePage = LegacyCodePage();
     const std::string held = V1Text(v1, place.offset, place.length);
-    return held == text || held == LegacyToUtf8(codePage, Utf8ToLegacy(codePage, text, place.length));
+    return held == text || held == LegacyToUtf8(codePage, Utf8ToLegacy(codePage, text, room));
 }
 
 void PutV1Text(Bytes& v1, V1Place place, const std::string& text)
@@ -117,16 +119,21 @@ void PutV1Text(Bytes& v1, V1Place place, const std::string& text)
 }
 
 // The ID3v1 tag says what the fields show, as the ID3v2 tag does. A field whose bytes already say it
-// keeps them (legacy characters, the bytes of an ID3v1-only file), and so does the track number.
+// keeps them (legacy characters, the bytes of an ID3v1-only file), and so does the track number. A
+// comment the save writes is the ID3v1.1 one of 28 bytes at most, then a zero and the track number
+// (the old one, or none): its last two bytes never hold text that readers would take for a track.
 Bytes RenderV1(const TagLayout& layout, const ShownTag& result)
 {
     Bytes v1 = layout.hasV1 ? layout.v1 : Bytes(kV1Size, 0);
     std::copy_n("TAG", 3, v1.begin());
     const bool hasTrack = layout.hasV1 && IsV11(layout.v1);
     for (int field = 0; field < kTextFieldCount; ++field) {
-        const V1Place place = V1PlaceOf(field, hasTrack);
-        if (!layout.hasV1 || !HoldsText(v1, place, result.texts[field]))
-            PutV1Text(v1, place, result.texts[field]);
+        const V1Place written = V1PlaceOf(field, true);
+        if (layout.hasV1 && HoldsText(v1, V1PlaceOf(field, hasTrack), written.length, result.texts[field]))
+            continue;
+        PutV1Text(v1, written, result.texts[field]);
+        if (field == kCommentField && !hasTrack)
+            v1[kV1TrackAt - 1] = v1[kV1TrackAt] = 0;
     }
     // A genre name outside the list has no number: an existing byte stays.
     if (result.genre >= 0 || !layout.hasV1)
@@ -255,6 +262,15 @@ std::array<std::optional<std::string>, kTextFieldCount + 1> ChangedFrameTexts(co
     if (edit.genreEntry || (!layout.version && result.genre != kNoGenre))
         changes[kGenreField] = GenreFrameText(version, result.genre);
     return changes;
+}
+
+// The most characters of the texts a save writes, counted in UTF-16 units (never fewer).
+size_t LongestText(const std::array<std::optional<std::string>, kTextFieldCount + 1>& texts)
+{
+    size_t longest = 0;
+    for (const auto& text : texts)
+        longest = std::max(longest, text ? ToWide(*text).size() : 0);
+    return longest;
 }
 
 bool HasUnreadableFieldFrame(const TagLayout& layout)
@@ -404,10 +420,17 @@ SavePlan PlanSave(const TagLayout& layout, const ShownTag& shown, const TagEdit&
         if (changes[field])
             ReplaceField(frames, shape, field, *changes[field]);
 
-    // A tag with a footer may have no padding, so it fits its room only exactly.
-    const size_t needed = TagSizeFor(shape, frames.stored);
-    const bool fits = layout.version && (HasFooter(shape) ? needed == layout.tagSize : needed <= layout.tagSize);
-    const size_t size = fits ? static_cast<size_t>(layout.tagSize) : GrownTagSize(shape, frames.stored, kPadding);
+    // The tag keeps to the restrictions it is written with, loosened where the edit breaks them. A tag
+    // with a footer may have no padding, so it fits its room only exactly; kept in its room, the tag
+    // keeps to its size restriction too (dropping one shortens the extended header).
+    LoosenTextRestriction(shape, LongestText(changes));
+    const auto fitsRoom = [&] {
+        const size_t needed = TagSizeFor(shape, frames.stored);
+        return layout.version && (HasFooter(shape) ? needed == layout.tagSize : needed <= layout.tagSize);
+    };
+    if (fitsRoom())
+        LoosenSizeRestriction(shape, frames.stored.size(), static_cast<size_t>(layout.tagSize));
+    const size_t size = fitsRoom() ? static_cast<size_t>(layout.tagSize) : GrownTagSize(shape, frames.stored, kPadding);
     plan.head = AssembleTag(shape, frames.stored, size);
     plan.audioBegin = layout.tagSize;
     plan.audioEnd = layout.AudioEnd();

@@ -3,6 +3,7 @@
 #include "support/Id3Reader.h"
 #include "support/Ui.h"
 #include "tags/TagDialogTest.h"
+#include "tags/TagEdit.h"
 #include "tags/TagText.h"
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -10,6 +11,7 @@
 namespace {
 
 using namespace id3reader;
+using fixture::Bytes;
 using TagAccess = TagDialogTest;
 
 const std::vector<std::string> kNothingShown{"", "", "", "", "None", ""};
@@ -185,6 +187,49 @@ TEST(LegacyText, ACutFieldNeverSplitsACharacter)
     }
     EXPECT_EQ(Utf8ToLegacy(932, sixteen, 30).size(), 30u);
     EXPECT_EQ(Utf8ToLegacy(932, "a" + fifteen, 30).size(), 29u);
+}
+
+// The comment a save writes into the ID3v1 tag is at most 28 bytes, then a zero and the track number
+// (the old one, or none): a longer comment's bytes 29 and 30 would read as a track. A comment the user
+// left alone keeps its bytes where they already say the whole comment.
+TEST(SavePlan, TheId3v1CommentWrittenLeavesItsLastTwoBytesToTheTrack)
+{
+    const std::string longComment = "Recorded live at the Royal Albert Hall, London";
+    const std::string thirty = "A comment of thirty characters";
+    const auto withTrack = [](Bytes v1, unsigned char track) {
+        v1[125] = 0;
+        v1[126] = track;
+        return v1;
+    };
+    const struct {
+        const char* what;
+        std::string v2Comment;
+        Bytes v1;
+        std::string v1Comment;  // the comment's bytes up to the first zero
+        int track;
+    } cases[] = {
+        {"no ID3v1 tag", longComment, {}, longComment.substr(0, 28), 0},
+        {"an ID3v1.1 tag", longComment, withTrack(V1TagOf("T", "", "", "", "Old", 255), 5), longComment.substr(0, 28), 5},
+        {"30 bytes of the comment written before", longComment, V1TagOf("T", "", "", "", longComment, 255),
+         longComment.substr(0, 28), 0},
+        {"its 28 bytes", longComment, V1TagOf("T", "", "", "", longComment.substr(0, 28), 255), longComment.substr(0, 28), 0},
+        {"the whole comment in 30 bytes", thirty, V1TagOf("T", "", "", "", thirty, 255), thirty, thirty[29]},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes tag = V2TagOf({TextFrame("TIT2", "T"), CommentFrame("", c.v2Comment)});
+        const Bytes tail = c.v1.empty() ? fixture::Mp3Frames(1) : c.v1;
+        const TagLayout layout = ParseTagLayout(tag, tag.size() + 417 + c.v1.size(), Bytes(tail.end() - 128, tail.end()));
+        TagEdit edit;
+        edit.texts[0] = "New title";
+
+        const SavePlan plan = PlanSave(layout, ReadShownTag(layout), edit);
+
+        ASSERT_TRUE(plan.refusal.empty()) << plan.refusal;
+        const std::string comment(plan.v1.begin() + 97, plan.v1.begin() + 127);
+        EXPECT_EQ(std::string(comment.c_str()), c.v1Comment);
+        EXPECT_EQ(plan.v1[126], c.track);
+    }
 }
 
 // Comments with a description belong to other programs (normalisation data, notes); the field is the

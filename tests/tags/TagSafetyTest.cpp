@@ -105,6 +105,76 @@ TEST(SavePlan, ManyFramesOfTheEditedFieldGiveWayToOne)
     EXPECT_EQ(kept, kEach);
 }
 
+// An ID3v2 frame of `version`, its size stored synchsafe or, `plain`, as the plain number.
+Bytes FrameOf(int version, const std::string& id, const Bytes& body, bool plain = false)
+{
+    Bytes frame(id.begin(), id.end());
+    const Bytes size = version == 4 && !plain ? Synchsafe(body.size())
+                                              : Bytes{0, static_cast<unsigned char>(body.size() >> 16),
+                                                      static_cast<unsigned char>(body.size() >> 8),
+                                                      static_cast<unsigned char>(body.size())};
+    frame.insert(frame.end(), size.begin(), size.end());
+    frame.insert(frame.end(), {0, 0});
+    frame.insert(frame.end(), body.begin(), body.end());
+    return frame;
+}
+
+Bytes TextBody(size_t length)
+{
+    Bytes body(length, 'c');
+    body[0] = 0;
+    return body;
+}
+
+// Frames are read the way that accounts for them: ID3v2.4 sizes as synchsafe numbers unless the plain
+// way reads more frames, or as many where the synchsafe way stops in the middle of a frame; bytes
+// after the last frame that are no frame are passed over, as other readers pass over them, unless
+// they are the audio or a frame follows them.
+TEST(TagReader, FramesAreReadTheWayThatAccountsForThemAndLeftOverBytesPassedOver)
+{
+    const Bytes leftOver{'x', 'y', 'z'}, audioStart{0xFF, 0xFB, 0x90, 0x64};
+    const struct {
+        const char* what;
+        int version;
+        Bytes frames;
+        std::vector<size_t> bodySizes;  // of the frames read; none when the tag is refused
+    } cases[] = {
+        {"a comment of 155 bytes (00 00 01 1B), album, artist and left-over bytes", 4,
+         Concat({FrameOf(4, "COMM", TextBody(155)), FrameOf(4, "TALB", TextBody(6)), FrameOf(4, "TPE1", TextBody(7)), leftOver}),
+         {155, 6, 7}},
+        {"a comment of 155 bytes last, then left-over bytes", 4,
+         Concat({FrameOf(4, "TIT2", TextBody(6)), FrameOf(4, "COMM", TextBody(155)), leftOver}), {6, 155}},
+        {"a plain size without its top bit set", 4, FrameOf(4, "COMM", TextBody(283), true), {283}},
+        {"plain sizes and left-over bytes", 4,
+         Concat({FrameOf(4, "TIT2", TextBody(6), true), FrameOf(4, "COMM", TextBody(283), true),
+                 FrameOf(4, "TALB", TextBody(6), true), leftOver}),
+         {6, 283, 6}},
+        {"a plain size byte with its top bit set (00 00 00 9B)", 4,
+         Concat({FrameOf(4, "TIT2", TextBody(6), true), FrameOf(4, "COMM", TextBody(155), true),
+                 FrameOf(4, "TALB", TextBody(118), true)}),
+         {6, 155, 118}},
+        {"ID3v2.3 frames and left-over bytes", 3, Concat({FrameOf(3, "TIT2", TextBody(6)), leftOver}), {6}},
+        {"left-over bytes that are the audio", 4, Concat({FrameOf(4, "TIT2", TextBody(6)), audioStart}), {}},
+        {"a frame of an odd name, which other readers step over", 3,
+         Concat({FrameOf(3, "TIT2", TextBody(6)), FrameOf(3, "TCP ", TextBody(2)), FrameOf(3, "TALB", TextBody(6))}), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes tag = Concat({TagHeader(c.frames.size() + 300), c.frames, Bytes(300, 0)});
+        tag[3] = static_cast<unsigned char>(c.version);
+
+        const TagLayout layout = ParseTagLayout(tag, tag.size() + 417, {});
+
+        EXPECT_EQ(layout.unkeepable.empty(), !c.bodySizes.empty()) << layout.unkeepable;
+        if (c.bodySizes.empty())
+            continue;
+        std::vector<size_t> read;
+        for (const RawFrame& frame : layout.frames)
+            read.push_back(frame.stored.size() - 10);
+        EXPECT_EQ(read, c.bodySizes);
+    }
+}
+
 // Regression files of the tag library and tags our own reader must not rewrite: the dialog loads
 // each and saves it; the program stays up, and the file is either correctly saved or, with a box
 // naming it, left byte for byte as it was.

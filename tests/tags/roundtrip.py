@@ -20,7 +20,7 @@ import sys
 import tempfile
 import zlib
 
-from mutagen.id3 import (APIC, COMM, ID3, PRIV, TALB, TCOM, TCON, TDRC, TIT2, TPE1, TPE2, TPE3, TRCK, TXXX, TYER,
+from mutagen.id3 import (APIC, COMM, ID3, PRIV, ParseID3v1, TALB, TCOM, TCON, TDRC, TIT2, TPE1, TPE2, TPE3, TRCK, TXXX, TYER,
                          USLT)
 
 AUDIO = (b"\xff\xfb\x90\x64" + bytes(413)) * 6
@@ -284,13 +284,26 @@ def one_comment_per_language_and_description(_, saved):
     return [f"two comments {pair}" for pair in set(pairs) if pairs.count(pair) > 1]
 
 
-def restriction_byte(expected, largest):
-    """The tag keeps within its size restriction, and the restrictions byte reads `expected`."""
-    def check(_, saved):
-        size = sum(b << (7 * (3 - i)) for i, b in enumerate(saved[6:10])) + 10
+SIZE_RESTRICTIONS = {0x00: (128, 1 << 20), 0x40: (64, 128 << 10), 0x80: (32, 40 << 10), 0xC0: (32, 4 << 10)}
+
+
+def restriction_byte(expected, in_place=False):
+    """The restrictions byte reads `expected`, and the tag keeps within the frames and bytes it allows
+    (and, `in_place`, keeps its size)."""
+    def check(original, saved):
+        size = tag_end(saved)
+        most_frames, largest = SIZE_RESTRICTIONS[saved[17] & 0xC0]
         problems = [] if saved[17] == expected else [f"restrictions byte {saved[17]:#x}"]
-        return problems + ([f"the tag is {size} bytes"] if size > largest else [])
+        problems += [f"the tag is {size} bytes"] if size > largest else []
+        problems += [f"the tag holds {len(v24_walk(saved) or [])} frames"] if len(v24_walk(saved) or []) > most_frames else []
+        return problems + ([f"the tag grew from {tag_end(original)} bytes"] if in_place and size != tag_end(original) else [])
     return check
+
+
+def no_v1_track(_, saved):
+    """mutagen reads no track number in the ID3v1 tag."""
+    track = ParseID3v1(saved[-128:]).get("TRCK")
+    return [f"ID3v1 track {track}"] if track else []
 
 
 def plain_frame24(fid, data):
@@ -360,6 +373,14 @@ def cases():
     yield Case("v1.0-long-comment", lambda p: raw_file(p, b"", v1_tag("T", comment="A comment of thirty characters")),
                ["T", "", "", "", "None", "A comment of thirty characters"], {"title": "New"},
                extra=v1_bytes_kept("comment"), box="Please enter no more than 28 characters.")
+    # A longer comment goes into the ID3v1 tag as its first 28 bytes: the last two bytes stay free of text,
+    # which readers would take for a track number.
+    long_comment = "Recorded live at the Royal Albert Hall, London"
+    yield Case("long-comment-no-v1", lambda p: mutagen_file(p, [TIT2(encoding=0, text="Live"),
+                                                                COMM(encoding=0, lang="eng", desc="", text=long_comment)]),
+               ["Live", "", "", "", "None", long_comment], {"title": "Live again"},
+               extra=lambda o, s: no_v1_track(o, s) + v1_reads(comment=long_comment[:28])(o, s),
+               box="Please enter no more than 28 characters.")
     # A save makes the ID3v1 tag say what the fields show.
     yield Case("v1-v2-disagree", lambda p: mutagen_file(p, [TIT2(encoding=0, text="V2 title"), TPE1(encoding=0, text="V2 artist")],
                                                         v1=v1_tag("V1 title", "V1 artist", "V1 album", "1901", "V1 note", 17)),
@@ -458,6 +479,16 @@ def cases():
                ["", "", "", "", "None", "Bought here"], {"title": "Bought"},
                extra=plain_sizes_made_synchsafe({b"WCOM": wcom[10:], b"COMM": plain_comm[10:], b"APIC": plain_apic[10:]}),
                misread=("APIC",))
+    # Frames with right synchsafe sizes, then three bytes that are no frame, then padding: read the
+    # synchsafe way although the plain way lands too, where its comment (size bytes 00 00 01 1B) would
+    # swallow the album and the artist. The save writes padding in place of the left-over bytes.
+    long_comm = frame24(*comm(b"eng", "", "Comment " * 18 + "end..."))
+    album, artist = frame24(*text24(b"TALB", "Album")), frame24(*text24(b"TPE1", "Artist"))
+    left_over = frame24(*text24(b"TIT2", "Title")) + long_comm + album + artist + b"xyz" + bytes(200)
+    yield Case("v24-left-over-bytes", lambda p: raw_file(p, b"ID3\x04\x00\x00" + syncsafe(len(left_over)) + left_over),
+               ["Title", "Artist", "Album", "", "None", "Comment " * 18 + "end..."], {"title": "Edited"},
+               extra=plain_sizes_made_synchsafe({b"COMM": long_comm[10:], b"TALB": album[10:], b"TPE1": artist[10:]}),
+               box="Please enter no more than 28 characters.")
     # The header says an extended header follows, but a frame does: the flag is a mistake.
     flagged = frame24(*text24(b"TIT2", "Flagged")) + frame24(*text24(b"TPE1", "Artist")) + bytes(32)
     yield Case("v24-false-extended-header-flag", lambda p: raw_file(p, b"ID3\x04\x00\x40" + syncsafe(len(flagged)) + flagged),
@@ -476,12 +507,24 @@ def cases():
     # A tag restricted to 4 KB keeps within it when it grows; one whose edit cannot fit gets a looser one.
     yield Case("v24-size-restriction", raw24([frame24(*text24(b"TIT2", "Small"))], extended=True, restrictions=0xC0),
                ["Small", "", "", "", "None", ""], {"title": "A title that needs more room"},
-               extra=restriction_byte(0xC0, 4096))
+               extra=restriction_byte(0xC0))
     big = frame24(b"PRIV", b"owner\0" + bytes(4040))
     yield Case("v24-size-restriction-outgrown", raw24([frame24(*text24(b"TIT2", "Small")), big], extended=True,
                                                       restrictions=0xC0, padding=0),
                ["Small", "", "", "", "None", ""], {"title": "A title that needs more room"},
-               extra=restriction_byte(0x80, 40 * 1024))
+               extra=restriction_byte(0x80))
+    # A tag of 32 frames, the most its restriction allows, with room for one more: saved in place, it
+    # gets the looser restriction of 64 frames.
+    yield Case("v24-size-restriction-in-place", raw24([frame24(*text24(b"TIT2", "Full"))] + [
+        frame24(*text24(b"TXXX", f"Note {i}", "x")) for i in range(31)], extended=True, restrictions=0x80, padding=200),
+        ["Full", "", "", "", "None", ""], {"artist": "Added"}, extra=restriction_byte(0x40, in_place=True))
+    # A title of more than 30 characters, the most its restriction allows, edited: the restriction
+    # becomes the next looser one, 128 characters.
+    yield Case("v24-text-restriction", raw24([frame24(*text24(b"TIT2", "A title that somebody else wrote long"))],
+                                             extended=True, restrictions=0x18),
+               ["A title that somebody else wrote long", "", "", "", "None", ""],
+               {"title": "A title that somebody else wrote longer"}, extra=restriction_byte(0x10),
+               box="Please enter no more than 30 characters.")
     # Broken beyond keeping: an extended header with a flag whose data nobody knows.
     odd = syncsafe(7) + b"\x01\x80\x00" + frame24(*text24(b"TIT2", "Odd"))
     yield Case("v24-unknown-extended-header", lambda p: raw_file(p, b"ID3\x04\x00\x40" + syncsafe(len(odd)) + odd),
