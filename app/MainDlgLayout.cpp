@@ -90,20 +90,26 @@ void CMainDlg::OnSize(UINT nType, int cx, int cy)
         LayOutControls(cx, cy);
 }
 
-// All controls move in one step, each painted once at its new place.
+// All controls move in one step, each painted once at its new place. A group box paints only its
+// frame: the place where its earlier frames stood, now inside it, is painted anew with what it holds.
 void CMainDlg::LayOutControls(int cx, int cy)
 {
     const CRect client = ScaledRect(m_templateClient, m_nDpi, m_nLayoutDpi);
     const int dx = std::max(0, cx - client.Width()), dy = std::max(0, cy - client.Height());
     HDWP positions = ::BeginDeferWindowPos(static_cast<int>(m_layout.size()));
+    CRect repainted;
     for (const TemplatePlace& place : m_layout) {
-        const CRect rect = Moved(ScaledRect(place.rect, m_nDpi, m_nLayoutDpi), AnchorOf(place.hWnd), dx, dy);
+        const Anchor anchor = AnchorOf(place.hWnd);
+        const CRect rect = Moved(ScaledRect(place.rect, m_nDpi, m_nLayoutDpi), anchor, dx, dy);
+        if (anchor == Anchor::GroupBox)
+            repainted = rect;
         if (positions)
             positions = ::DeferWindowPos(positions, place.hWnd, nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
                                          SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (positions)
         ::EndDeferWindowPos(positions);
+    ::RedrawWindow(m_hWnd, repainted, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST);
     SpanStatusBar();
 }

@@ -185,6 +185,43 @@ TEST_F(WindowLayout, GrownOrMaximisedTheListGrowsBothWaysTheFieldsInWidthAndNoth
     EXPECT_EQ(WindowRect(dlg_.m_hWnd).Width(), 1280);
 }
 
+// What the window shows after it grew a little at a time, as a drag of its corner makes it grow, is
+// what it shows when painted anew: no trace of the controls' earlier places.
+TEST_F(WindowLayout, GrownStepByStepItShowsNoTraceOfEarlierSizes)
+{
+    const auto shown = [this] {
+        const CRect client = Client();
+        HDC window = ::GetDC(dlg_.m_hWnd);
+        HDC copy = ::CreateCompatibleDC(window);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(window, client.Width(), client.Height());
+        HGDIOBJ old = ::SelectObject(copy, bitmap);
+        ::BitBlt(copy, 0, 0, client.Width(), client.Height(), window, 0, 0, SRCCOPY);
+        ::SelectObject(copy, old);
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), client.Width(), -client.Height(), 1, 32, BI_RGB};
+        std::vector<DWORD> pixels(static_cast<size_t>(client.Width()) * client.Height());
+        ::GetDIBits(copy, bitmap, 0, client.Height(), pixels.data(), &info, DIB_RGB_COLORS);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(copy);
+        ::ReleaseDC(dlg_.m_hWnd, window);
+        return pixels;
+    };
+    for (int step = 1; step <= 8; ++step) {
+        ::SetWindowPos(dlg_.m_hWnd, nullptr, 0, 0, startWindow_.Width() + 40 * step, startWindow_.Height() + 20 * step,
+                       SWP_NOZORDER | SWP_NOMOVE);
+        ::UpdateWindow(dlg_.m_hWnd);
+        ui::PumpMessages();
+    }
+    const std::vector<DWORD> grown = shown();
+    ::RedrawWindow(dlg_.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    ui::PumpMessages();
+    const std::vector<DWORD> anew = shown();
+    size_t differing = 0;
+    for (size_t i = 0; i < grown.size(); ++i)
+        differing += grown[i] != anew[i];
+    EXPECT_EQ(differing, 0u);
+}
+
 TEST_F(WindowLayout, CannotBeMadeSmallerThanItStarts)
 {
     ::SetWindowPos(dlg_.m_hWnd, nullptr, 0, 0, 1000, 700, SWP_NOZORDER | SWP_NOMOVE);
