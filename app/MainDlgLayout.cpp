@@ -12,19 +12,23 @@ const int kListShare = 2, kShares = 3;
 // How a control's edges move with what the window gains in width (dx) and height (dy).
 enum class Anchor { List, Line, GroupBox, Field, Label };
 
-Anchor AnchorOf(HWND control)
+bool IsOfClass(HWND control, const wchar_t* name)
 {
-    const int id = ::GetDlgCtrlID(control);
-    const LONG style = ::GetWindowLongW(control, GWL_STYLE);
     wchar_t cls[16] = L"";
     ::GetClassNameW(control, cls, 16);
-    if (id == IDC_FILELIST)
+    return !lstrcmpiW(cls, name);
+}
+
+Anchor AnchorOf(HWND control)
+{
+    const LONG style = ::GetWindowLongW(control, GWL_STYLE);
+    if (::GetDlgCtrlID(control) == IDC_FILELIST)
         return Anchor::List;
-    if (!lstrcmpiW(cls, L"Edit") || !lstrcmpiW(cls, L"ComboBox"))
+    if (IsOfClass(control, L"Edit") || IsOfClass(control, L"ComboBox"))
         return Anchor::Field;
-    if (!lstrcmpiW(cls, L"Static") && (style & SS_TYPEMASK) == SS_ETCHEDHORZ)
+    if (IsOfClass(control, L"Static") && (style & SS_TYPEMASK) == SS_ETCHEDHORZ)
         return Anchor::Line;
-    if (!lstrcmpiW(cls, L"Button") && (style & BS_TYPEMASK) == BS_GROUPBOX)
+    if (IsOfClass(control, L"Button") && (style & BS_TYPEMASK) == BS_GROUPBOX)
         return Anchor::GroupBox;
     return Anchor::Label;
 }
@@ -75,8 +79,9 @@ void CMainDlg::RecordTemplateLayout()
         if (child == m_toolBar.m_hWnd || child == m_statusBar.m_hWnd)
             continue;
         CRect rect;
-        if (!::SendMessageW(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&rect)) ||
-            ::IsRectEmpty(rect))
+        if (IsOfClass(child, L"ComboBox"))
+            ::SendMessageW(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&rect));
+        else
             ::GetWindowRect(child, rect);
         ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
         m_layout.push_back({child, rect});

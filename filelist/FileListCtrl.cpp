@@ -348,4 +348,3 @@ void CFileListCtrl::DeleteFirstSelectedRow()
     if (row >= 0)
         DeleteItem(row);
 }
-

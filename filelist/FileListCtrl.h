@@ -144,6 +144,9 @@ private:
     LRESULT SendCellNotification(UINT code, UINT_PTR nIdFrom, const LVITEMW& item);
     CRect CellEditorRect(int nItem, int nSubItem);
 
+    int ColumnOffset(int nSubItem) const;
+    DWORD EditorAlignment(int nSubItem) const;
+
     // Paths drawn cut in the middle (PathColumn.cpp)
     struct TextColours {
         COLORREF text, background;
@@ -157,6 +160,4 @@ private:
     // Offers the list's mouse messages to the tip, which shows itself when the pointer rests.
     void RelayToPathTip(MSG* pMsg);
     static const UINT_PTR kPathTipId = 1;
-    int ColumnOffset(int nSubItem) const;
-    DWORD EditorAlignment(int nSubItem) const;
 };

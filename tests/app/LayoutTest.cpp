@@ -198,7 +198,12 @@ TEST_F(WindowLayout, GrownStepByStepItShowsNoTraceOfEarlierSizes)
         ::BitBlt(copy, 0, 0, client.Width(), client.Height(), window, 0, 0, SRCCOPY);
         ::SelectObject(copy, old);
         BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), client.Width(), -client.Height(), 1, 32, BI_RGB};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = client.Width();
+        info.bmiHeader.biHeight = -client.Height();
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
         std::vector<DWORD> pixels(static_cast<size_t>(client.Width()) * client.Height());
         ::GetDIBits(copy, bitmap, 0, client.Height(), pixels.data(), &info, DIB_RGB_COLORS);
         ::DeleteObject(bitmap);
