@@ -111,10 +111,11 @@ TTTOOLINFOW CFileListCtrl::PathTool() const
     return tool;
 }
 
-// The tip covers the row under the pointer while its path is cut, and nothing otherwise.
+// The tip covers the row under the pointer while its path is cut, and nothing otherwise; a row drag
+// shows none.
 void CFileListCtrl::RelayToPathTip(MSG* pMsg)
 {
-    if (!m_hPathTip)
+    if (!m_hPathTip || m_pDragImage)
         return;
     if (pMsg->message == WM_MOUSEMOVE) {
         const int row = HitTest(CPoint(pMsg->lParam));
