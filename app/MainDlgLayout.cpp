@@ -120,7 +120,7 @@ void CMainDlg::LayOutControls(int cx, int cy)
 }
 
 // The status bar places itself along the bottom edge when told of the new size; its one part spans
-// the window's width.
+// the window's width, its text drawn anew across it.
 void CMainDlg::SpanStatusBar()
 {
     if (!m_statusBar.m_hWnd)
@@ -130,6 +130,7 @@ void CMainDlg::SpanStatusBar()
     GetWindowRect(window);
     m_statusParts[0] = window.Width();
     m_statusBar.SetParts(static_cast<int>(m_statusParts.size()), m_statusParts.data());
+    m_statusBar.Invalidate();
 }
 
 // No smaller than the template's client area at the window's scale, with the window's frame, caption
