@@ -36,6 +36,8 @@ BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
     ON_WM_PAINT()
     ON_WM_QUERYDRAGICON()
     ON_MESSAGE(WM_DPICHANGED, OnDpiChanged)
+    ON_WM_SIZE()
+    ON_WM_GETMINMAXINFO()
     ON_COMMAND(ID_FILE_NEWLIST, OnNewFileList)
     ON_COMMAND(ID_FILE_ADD, OnAddFiles)
     ON_COMMAND(ID_FILE_REMOVE, OnRemoveFile)
@@ -66,6 +68,7 @@ BOOL CMainDlg::OnInitDialog()
     FillGenreCombo();
     m_genreCombo.SetCurSel(0);
     m_hPlayerWnd = nullptr;
+    RecordTemplateLayout();
     return TRUE;
 }
 
@@ -94,6 +97,7 @@ void CMainDlg::SetUpFileListColumn()
     m_fileList.InsertColumn(0, "Files to edit", LVCFMT_LEFT, ScaleToDpi(193, m_nDpi));
     m_fileList.SetExtendedStyle(m_fileList.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP |
                                 LVS_EX_GRIDLINES);
+    m_fileList.KeepColumnFillingWidth(0);
 }
 
 void CMainDlg::ClearFieldsShowingNone()
@@ -120,18 +124,20 @@ void CMainDlg::OnPaint()
     dc.DrawIcon(x, y, m_hIcon);
 }
 
-// The window takes the rectangle Windows suggests and sizes its own parts for the new scale; the
-// flat header and the row drag take theirs from the window each time they draw.
+// The window takes the rectangle Windows suggests, lays its controls out at the new scale and sizes
+// its own parts for it; the flat header and the row drag take theirs from the window each time they
+// draw. The column keeps its share of the list.
 LRESULT CMainDlg::OnDpiChanged(WPARAM wParam, LPARAM lParam)
 {
     Default();  // the dialog manager's own scaling, where Windows has it
     const UINT oldDpi = m_nDpi;
+    const int column = m_fileList.GetColumnWidth(0);
     m_nDpi = LOWORD(wParam);
     const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
     ::SetWindowPos(m_hWnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                    suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
     ScaleFontsTo(m_nDpi);
-    m_fileList.SetColumnWidth(0, ::MulDiv(m_fileList.GetColumnWidth(0), m_nDpi, oldDpi));
+    m_fileList.SetColumnWidth(0, ::MulDiv(column, m_nDpi, oldDpi));
     SetWindowIcons();
     m_toolBar.DestroyWindow();
     CreateToolBar();

@@ -6,6 +6,7 @@
 #include "winlib/Dialog.h"
 #include <id3/tag.h>
 #include <array>
+#include <vector>
 
 class CMainDlg : public CDialog {
 public:
@@ -100,6 +101,21 @@ private:
     // Sizes the parts the program sizes itself for a new display scale.
     LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
     void ScaleFontsTo(UINT dpi);
+
+    // Layout of the resizable window (app/MainDlgLayout.cpp)
+    void RecordTemplateLayout();
+    void OnSize(UINT nType, int cx, int cy);
+    void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+    void LayOutControls(int cx, int cy);
+    void SpanStatusBar();
+    // Each control's rectangle as the template places it, at the scale m_nLayoutDpi.
+    struct TemplatePlace {
+        HWND hWnd;
+        CRect rect;
+    };
+    std::vector<TemplatePlace> m_layout;
+    CRect m_templateClient;
+    UINT m_nLayoutDpi = 96;
 
     // Tag editing helpers (tags/)
     void SelectGenreOf(const ShownTag& tag);

@@ -18,6 +18,8 @@ BOOL CFileListCtrl::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F2)
         RequestCellEdit(GetNextItem(-1, LVNI_FOCUSED), 0, ::GetDlgCtrlID(m_hWnd));
+    if (pMsg->hwnd == m_hWnd && pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST)
+        RelayToPathTip(pMsg);
     return CListCtrl::PreTranslateMessage(pMsg);
 }
 

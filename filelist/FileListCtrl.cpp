@@ -114,6 +114,11 @@ BEGIN_MESSAGE_MAP(CFileListCtrl, CListCtrl)
     ON_WM_TIMER()
     ON_WM_CAPTURECHANGED()
     ON_NOTIFY(HDN_ITEMCLICKW, 0, OnHeaderItemClick)
+    ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
+    ON_WM_SIZE()
+    ON_NOTIFY(HDN_ENDTRACKW, 0, OnColumnSizedByUser)
+    ON_NOTIFY(HDN_DIVIDERDBLCLICKW, 0, OnColumnSizedByUser)
+    ON_NOTIFY(HDN_ITEMCHANGEDW, 0, OnColumnWidthChanged)
 END_MESSAGE_MAP()
 
 // The list view's own header, child 0, becomes the flat header.
@@ -121,6 +126,7 @@ void CFileListCtrl::PreSubclassWindow()
 {
     CListCtrl::PreSubclassWindow();
     m_headerCtrl.SubclassWindow(GetDlgItem(0));
+    CreatePathTip();
 }
 
 UINT CFileListCtrl::ImageListFlagsForDepth(int bitsPerPixel)

@@ -50,6 +50,9 @@ public:
     // The editor laid over the cell, or NULL when the cell cannot be edited.
     CInPlaceEdit* BeginCellEdit(int nItem, int nSubItem);
 
+    // From now on the column grows and shrinks with the list's width, until the user sizes it.
+    void KeepColumnFillingWidth(int nCol);
+
     // Image list flags suited to a screen of the given colour depth.
     static UINT ImageListFlagsForDepth(int bitsPerPixel);
 
@@ -70,6 +73,12 @@ public:
     UINT m_nHighlightOldState = 0;
     int m_nScrollDirection = 0;
     UINT_PTR m_nScrollTimer = 0;
+    // The tip with the whole path of the row under the pointer (-1: none).
+    HWND m_hPathTip = nullptr;
+    int m_nPathTipRow = -1;
+    // The column that follows the list's width (-1: none) and the width it last followed.
+    int m_nFillingColumn = -1;
+    int m_cxFilledWidth = 0;
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -90,6 +99,11 @@ protected:
     void OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult);
     void OnTimer(UINT_PTR nIDEvent);
     void OnCaptureChanged(HWND hWndGainingCapture);
+    // Paths drawn cut in the middle, the column following the list's width (PathColumn.cpp)
+    void OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnSize(UINT nType, int cx, int cy);
+    void OnColumnSizedByUser(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnColumnWidthChanged(NMHDR* pNMHDR, LRESULT* pResult);
 
     DECLARE_MESSAGE_MAP()
 
@@ -129,6 +143,21 @@ private:
     static LVITEMW CellTextItem(int nItem, int nSubItem, std::wstring& text);
     LRESULT SendCellNotification(UINT code, UINT_PTR nIdFrom, const LVITEMW& item);
     CRect CellEditorRect(int nItem, int nSubItem);
+
     int ColumnOffset(int nSubItem) const;
     DWORD EditorAlignment(int nSubItem) const;
+
+    // Paths drawn cut in the middle (PathColumn.cpp)
+    struct TextColours {
+        COLORREF text, background;
+    };
+    CRect PathTextRect(int nRow) const;
+    TextColours RowTextColours(UINT nItemState) const;
+    void DrawRowPath(HDC hDC, int nRow, UINT nItemState);
+    bool IsPathCut(int nRow) const;
+    void CreatePathTip();
+    TTTOOLINFOW PathTool() const;
+    // Offers the list's mouse messages to the tip, which shows itself when the pointer rests.
+    void RelayToPathTip(MSG* pMsg);
+    static const UINT_PTR kPathTipId = 1;
 };

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Takes the README's screenshots from the real program under Wine: the main window with files and
-a tag shown, and the About box. Run by scripts/screenshots.sh, which builds and prepares Wine."""
+"""Takes the README's screenshots from the real program under Wine: the main window with files of an
+album's folder and a tag shown, at its starting size (the paths shortened in the middle) and made
+larger by its corner, and the About box. Run by scripts/screenshots.sh, which builds and prepares Wine."""
 import os
 import subprocess
 import sys
@@ -22,7 +23,8 @@ def window_id(title):
 
 def main():
     exe, probe, docs = (os.path.abspath(a) for a in sys.argv[1:4])
-    folder = tempfile.mkdtemp(prefix="corvella-shots-")
+    folder = os.path.join(tempfile.mkdtemp(prefix="corvella-shots-"), "Music", "Marisol Ekström", "Coastline")
+    os.makedirs(folder)
     for name, title in SONGS:
         path = os.path.join(folder, name)
         with open(path, "wb") as f:
@@ -46,6 +48,16 @@ def main():
         e2e.xdo("mousemove", 900, 900)
         time.sleep(1)
         subprocess.run(["import", "-window", window_id("Corvella"), os.path.join(docs, "screenshot.png")], check=True)
+        frame = program.state()["frame"]
+        e2e.xdo("mousemove", frame[2] - 3, frame[3] - 3, "mousedown", 1)
+        for step in range(1, 6):
+            e2e.xdo("mousemove", frame[2] - 3 + 320 * step // 5, frame[3] - 3 + 120 * step // 5)
+        e2e.xdo("mouseup", 1)
+        program.wait("the larger window", lambda s: s["frame"][2] - s["frame"][0] == frame[2] - frame[0] + 320)
+        e2e.xdo("mousemove", 1200, 1000)
+        time.sleep(1)
+        subprocess.run(["import", "-window", window_id("Corvella"), os.path.join(docs, "screenshot-larger.png")],
+                       check=True)
         e2e.click(program.state()["buttons"][8])
         program.wait("the About box", lambda s: "About Corvella" in program.window_titles(s))
         time.sleep(1)

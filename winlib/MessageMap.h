@@ -134,6 +134,15 @@ protected: \
 #define ON_WM_GETDLGCODE() \
     if (message == WM_GETDLGCODE) { *pResult = OnGetDlgCode(); return TRUE; }
 
+// void OnSize(UINT nType, int cx, int cy): the new client size
+#define ON_WM_SIZE() \
+    if (message == WM_SIZE) { \
+        OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); *pResult = 0; return TRUE; }
+
+// void OnGetMinMaxInfo(MINMAXINFO* lpMMI)
+#define ON_WM_GETMINMAXINFO() \
+    if (message == WM_GETMINMAXINFO) { OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)); *pResult = 0; return TRUE; }
+
 // void OnDropFiles(HDROP hDropInfo)
 #define ON_WM_DROPFILES() \
     if (message == WM_DROPFILES) { OnDropFiles(reinterpret_cast<HDROP>(wParam)); *pResult = 0; return TRUE; }

@@ -82,13 +82,13 @@ TEST_F(DisplayScale, AtAnotherScaleEveryPartIsDrawnForTheScale)
 }
 
 // Wine sends no WM_DPICHANGED: the test sends what Windows sends when the window moves to a monitor
-// of 150 %, and back.
+// of a third more, and back, with a rectangle that fits the screen (a resizable window is no larger).
 TEST_F(DisplayScale, AChangeOfScaleTakesTheSuggestedRectangleAndResizesTheParts)
 {
     const UINT start = GetWindowDpi(dlg_.m_hWnd);
     const int startFont = FontHeight();
     UINT before = start;
-    for (UINT dpi : {start * 3 / 2, start}) {
+    for (UINT dpi : {start * 4 / 3, start}) {
         // A column the user may have resized keeps its share of the window.
         const int column = ::MulDiv(dlg_.m_fileList.GetColumnWidth(0), dpi, before);
         CRect suggested(40, 30, 40 + ::MulDiv(620, dpi, 96), 30 + ::MulDiv(420, dpi, 96));

@@ -1,6 +1,6 @@
 // Reads what the running program shows, for end-to-end tests that drive it with real input from
 // outside: the rows of its file list with their screen rectangles, the six fields, the toolbar
-// buttons, and every other visible window of the program (message boxes, the About box, help).
+// buttons, the main window's frame, and every other visible window of the program (message boxes, the About box, help).
 // Prints one "key<TAB>value..." line per fact. The list view and toolbar are asked through
 // memory in the program's own process, as their messages carry pointers. Texts are read as UTF-16
 // and printed as UTF-8.
@@ -105,6 +105,9 @@ void PrintToolbar(HWND toolbar)
 
 void PrintMainWindow(HWND dialog)
 {
+    RECT frame;
+    ::GetWindowRect(dialog, &frame);
+    std::printf("frame\t\t%ld\t%ld\t%ld\t%ld\n", frame.left, frame.top, frame.right, frame.bottom);
     HWND list = ::GetDlgItem(dialog, kFileList);
     RECT client;
     ::GetClientRect(list, &client);

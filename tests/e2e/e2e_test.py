@@ -4,7 +4,8 @@ virtual display, the way a user works: add files through the open-file dialog, c
 title, save with the toolbar, Undo, a file named and titled in other scripts with a title typed in
 another, sort by the heading, drag a row, play and stop from the context
 menu, Remove and New List with their questions, rows dropped in a longer list (no row is selected
-after a drop, after auto-scroll or a lost mouse capture either), the About box and Help Contents.
+after a drop, after auto-scroll or a lost mouse capture either), the window made larger by its corner,
+the About box and Help Contents.
 
 Usage: e2e_test.py <corvella.exe> <e2e_probe.exe>. Needs DISPLAY and the Wine prefix of the test
 script. What the program shows is read by e2e_probe.exe; files are read back with mutagen. A failing
@@ -61,7 +62,7 @@ class Program:
                 state["buttons"].append(box(values[1:]))
             elif key == "window":
                 state["windows"].append(values)
-            elif key in ("list", "header"):
+            elif key in ("list", "header", "frame"):
                 state[key] = box(values[1:])
             elif key in ("genre", "player"):
                 state[key] = values[0]
@@ -293,6 +294,22 @@ def flows(program, folder):
         name = row_names(state)[row]
         p.wait(f"{name} selected and shown", lambda s: s["selection"] == [row] and s["fields"][0][0] == TITLES[name])
 
+    # Wine's own sizing border (there is no window manager): the list takes two thirds of the width the
+    # window gains and all of the height; its client area may gain its vertical scroll bar's width besides.
+    def drag_the_corner():
+        state = p.state()
+        frame, before = state["frame"], state["list"]
+        x, y = frame[2] - 3, frame[3] - 3
+        xdo("mousemove", x, y, "mousedown", 1)
+        for step in range(1, 6):
+            xdo("mousemove", x + 240 * step // 5, y + 120 * step // 5)
+        xdo("mouseup", 1)
+        state = p.wait("the window larger", lambda s: s["frame"][2] - s["frame"][0] == frame[2] - frame[0] + 240)
+        after = state["list"]
+        grown = (after[2] - after[0]) - (before[2] - before[0]), (after[3] - after[1]) - (before[3] - before[1])
+        if not (160 <= grown[0] <= 160 + 20 and grown[1] == 120):
+            raise Failed(f"the list grew by {grown}")
+
     def about_box():
         click(p.state()["buttons"][about_button])
         p.wait("the About box", lambda s: "About Corvella" in p.window_titles(s))
@@ -317,6 +334,7 @@ def flows(program, folder):
             ("a drag that loses the mouse", drag_that_loses_the_mouse),
             ("a drop after auto-scroll", drop_after_auto_scroll),
             ("a click still loads a row", click_still_loads_a_row),
+            ("drag the window's corner", drag_the_corner),
             ("the About box", about_box),
             ("help contents", help_contents)]
 
