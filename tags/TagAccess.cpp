@@ -1,15 +1,12 @@
 #include "tags/TagFields.h"
+#include "app/MainDlg.h"
 #include "app/ProgramMessage.h"
 #include "res/resource.h"
 #include "tags/GenreList.h"
 #include "tags/TagSave.h"
 
 const TagField kTagFields[kTagFieldCount] = {
-    {IDC_TITLE, &CMainDlg::m_strTitle, 30},
-    {IDC_ARTIST, &CMainDlg::m_strArtist, 30},
-    {IDC_ALBUM, &CMainDlg::m_strAlbum, 30},
-    {IDC_YEAR, &CMainDlg::m_strYear, 4},
-    {IDC_COMMENT, &CMainDlg::m_strComment, 28},
+    {IDC_TITLE, 0}, {IDC_ARTIST, 0}, {IDC_ALBUM, 0}, {IDC_YEAR, 4}, {IDC_COMMENT, 0},
 };
 
 namespace {
@@ -38,56 +35,35 @@ void CMainDlg::LinkCurrentFile(LPCSTR path)
 
 void CMainDlg::LoadTagFields(ID3_Tag& tag)
 {
-    ClearFieldsShowingNone();
-    m_loadedTag = tag.GetFileName() ? ReadShownTagOfFile(tag.GetFileName()) : ShownTag{};
-    SelectGenreOf(m_loadedTag);
-    for (size_t field = 0; field < kTagFieldCount; ++field)
-        this->*kTagFields[field].text = m_loadedTag.texts[field];
-    UpdateData(FALSE);
-}
-
-TagEdit CMainDlg::EditSinceLoad(unsigned short genreEntry) const
-{
-    TagEdit edit;
-    for (size_t field = 0; field < kTagFieldCount; ++field) {
-        const std::string& text = (this->*kTagFields[field].text).Str();
-        if (text != m_loadedTag.texts[field])
-            edit.texts[field] = text;
-    }
-    const bool picked = genreEntry < kGenreEntryCount;  // CB_ERR arrives as 0xFFFF: nothing picked
-    if (picked && genreEntry != GenreToIndex(m_loadedTag.genre))
-        edit.genreEntry = genreEntry;
-    return edit;
-}
-
-// Only what the user changed is written; a file the save cannot keep whole is left untouched.
-void CMainDlg::WriteTagFields(unsigned short genre)
-{
-    const TagEdit edit = EditSinceLoad(genre);
-    if (!edit.Any())
-        return;
-    const char* path = m_tag.GetFileName();
-    const SaveOutcome outcome = SaveTagEdit(path, m_loadedTag, edit);
-    if (outcome.kind == SaveOutcome::Saved)
-        m_loadedTag = outcome.result;
-    else if (outcome.kind == SaveOutcome::Refused)
-        ReportTagRefused(path, outcome.refusal);
+    const char* path = tag.GetFileName();
+    if (path)
+        m_edits.Load(path, ReadShownTagOfFile(path));
     else
-        ReportTagNotSaved(path);
+        m_edits.Close();
+    ShowFields();
 }
 
-// The framework's exchange would stop at the first field over its limit (only a text read from a tag
-// can be) and leave the later fields untaken, losing their edits.
-void CMainDlg::TakeTagFieldsFromControls()
+// Only what the user changed is written; a file the save cannot keep whole is left untouched, and
+// the fields keep the edits.
+bool CMainDlg::WriteTagFields()
 {
-    CDataExchange exchange(this, TRUE);
-    int exceededLimit = 0;
-    for (const TagField& field : kTagFields) {
-        CString& text = this->*field.text;
-        DDX_Text(&exchange, field.control, text);
-        if (!exceededLimit && text.GetLength() > field.longestTyped)
-            exceededLimit = field.longestTyped;
+    if (!m_edits.HasFile())
+        return false;
+    const std::string path = m_edits.Files().front().path;
+    const TagEdit edit = m_edits.Edit();
+    if (edit.Any()) {
+        const SaveOutcome outcome = SaveTagEdit(path, m_edits.Files().front().loaded, edit);
+        if (outcome.kind == SaveOutcome::Refused) {
+            ReportTagRefused(path.c_str(), outcome.refusal);
+            return false;
+        }
+        if (outcome.kind != SaveOutcome::Saved) {
+            ReportTagNotSaved(path.c_str());
+            return false;
+        }
+        m_edits.Saved(path, outcome.result);
     }
-    if (exceededLimit)
-        AfxMessageBoxTextTooLong(exceededLimit);
+    ShowEditState();
+    m_statusBar.SetText(m_edits.SavedNotice().c_str(), 0, 0);
+    return true;
 }

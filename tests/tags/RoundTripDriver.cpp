@@ -31,6 +31,8 @@ void ApplyEdit(HWND genreBox, const std::string& line, const std::function<void(
     if (field == "genre") {
         ::SendMessageW(genreBox, CB_SETCURSEL,
                        ::SendMessageW(genreBox, CB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(ToWide(value).c_str())), 0);
+        ::SendMessageW(::GetParent(genreBox), WM_COMMAND, MAKEWPARAM(IDC_GENRE, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(genreBox));
         return;
     }
     for (const auto& [name, control] : kEditableFields)
