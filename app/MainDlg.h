@@ -80,7 +80,6 @@ protected:
 public:
     // Tag access (tags/TagAccess.cpp)
     void LinkCurrentFile(LPCSTR path);
-    void LoadTagFields(ID3_Tag& tag);
     // Saves what the user changed into the file; FALSE when the save failed and said why.
     bool WriteTagFields();
 

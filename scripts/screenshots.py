@@ -45,7 +45,7 @@ def main():
         program.wait("the tag", lambda s: s["fields"][0][0] == "Night Ferry")
         e2e.xdo("mousemove", 900, 900)
         time.sleep(1)
-        subprocess.run(["import", "-window", window_id("Corvella"), os.path.join(docs, "screenshot.png")], check=True)
+        subprocess.run(["import", "-window", window_id("(.* - )?Corvella"), os.path.join(docs, "screenshot.png")], check=True)
         e2e.click(program.state()["buttons"][8])
         program.wait("the About box", lambda s: "About Corvella" in program.window_titles(s))
         time.sleep(1)

@@ -70,18 +70,16 @@ void CMainDlg::OnClickFileList(NMHDR*, LRESULT*)
         LinkCurrentFile(path);
 }
 
-// Rows moved by the list itself keep the file that is loaded.
+// A row the user selected is loaded (with unsaved edits the selection only moves after the question);
+// rows moved by the list itself keep the file that is loaded.
 void CMainDlg::OnItemChangedFileList(NMHDR* pNMHDR, LRESULT*)
 {
     const NMLISTVIEW* change = reinterpret_cast<const NMLISTVIEW*>(pNMHDR);
-    if (ChangesSelection(*change))
-        UpdateCommandStates();
-    if (!ChangesSelection(*change) || !(change->uNewState & LVIS_SELECTED) || m_bChoosingRow ||
-        m_fileList.MovesRowsItself())
+    if (!ChangesSelection(*change))
         return;
-    const CString path = m_fileList.GetItemText(change->iItem, 0);
-    if (!m_edits.Edits(path.Str()))
-        LinkCurrentFile(path);
+    UpdateCommandStates();
+    if ((change->uNewState & LVIS_SELECTED) && !m_bChoosingRow && !m_fileList.MovesRowsItself())
+        LinkCurrentFile(m_fileList.GetItemText(change->iItem, 0));
 }
 
 bool CMainDlg::ConfirmLeavingEdits()

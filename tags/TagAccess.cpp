@@ -26,20 +26,13 @@ void ReportTagRefused(const char* path, const std::string& reason)
 
 } // namespace
 
+// The tag object's GetFileName copies the name into a buffer of MAX_PATH bytes inside the object,
+// which a longer path overruns: the path the row gave is the one kept.
 void CMainDlg::LinkCurrentFile(LPCSTR path)
 {
     m_tag.Clear();
     m_tag.Link(path, ID3TT_ID3V2);
-    LoadTagFields(m_tag);
-}
-
-void CMainDlg::LoadTagFields(ID3_Tag& tag)
-{
-    const char* path = tag.GetFileName();
-    if (path)
-        m_edits.Load(path, ReadShownTagOfFile(path));
-    else
-        m_edits.Close();
+    m_edits.Load(path, ReadShownTagOfFile(path));
     ShowFields();
 }
 
