@@ -1,5 +1,4 @@
 #include "app/MainDlg.h"
-#include "app/ProgramMessage.h"
 #include "res/resource.h"
 #include "tags/TagFields.h"
 

@@ -62,6 +62,7 @@ TEST_F(RoundTrip, FilesOfTheFolderAreShownSavedUnchangedAndEdited)
         for (std::string line; std::getline(edits, line);)
             ApplyEdit(dlg_.m_genreCombo.m_hWnd, line, [&](int control, const char* text) { Type(control, text); });
         Command(ID_FILE_SAVE);
+        Command(ID_ACTION_UNDO);  // what a refused save left in the fields, which the next row would ask about
     };
     const auto keepCopy = [](const fs::path& file, const char* extension) {
         ::CopyFileA(file.string().c_str(), fs::path(file).replace_extension(extension).string().c_str(), FALSE);
