@@ -22,13 +22,14 @@ void CMainDlg::OnNewFileList()
 {
     if (m_fileList.GetItemCount() == 0)
         return;
-    if (!AskYesNo("Would you like to create a new list of files to edit?"))
+    if (!AskYesNo("Would you like to create a new list of files to edit?") || !ConfirmLeavingEdits())
         return;
     m_fileList.DeleteAllItems();
     // The next addition starts a fresh image list, so the icons of the old rows go too.
     m_fileList.SetImageList(nullptr, LVSIL_SMALL);
     m_fileList.m_imageList.DeleteImageList();
     m_fileList.m_bImageListReady = false;
+    ClearFieldsShowingNone();
 }
 
 void CMainDlg::OnAddFiles()
@@ -50,21 +51,20 @@ void CMainDlg::OnAddFiles()
     m_fileList.AddFileRows(ChosenPaths(dialog));
 }
 
+// Greyed out without a selected row. The edits of the file whose row goes are asked about first.
 void CMainDlg::OnRemoveFile()
 {
-    if (m_fileList.GetItemCount() == 0) {
-        ProgramMessageBox("There are no files to remove!", MB_OK);
+    if (m_fileList.GetNextItem(-1, LVNI_SELECTED) < 0)
         return;
-    }
-    if (!AskYesNo("Would you like to remove selected files from the list?"))
+    if (!AskYesNo("Would you like to remove selected files from the list?") || !ConfirmLeavingEdits())
         return;
-    for (int row = m_fileList.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_fileList.GetNextItem(-1, LVNI_SELECTED)) {
+    for (int row = m_fileList.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_fileList.GetNextItem(-1, LVNI_SELECTED))
         m_fileList.DeleteItem(row);
-        ClearFieldsShowingNone();
-    }
+    ClearFieldsShowingNone();
 }
 
 void CMainDlg::OnExit()
 {
-    DestroyWindow();
+    if (ConfirmLeavingEdits())
+        DestroyWindow();
 }

@@ -26,10 +26,24 @@ void CMainDlg::DoDataExchange(CDataExchange* pDX)
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_GENRE, m_genreCombo);
     DDX_Control(pDX, IDC_FILELIST, m_fileList);
-    for (const TagField& field : kTagFields) {
-        DDX_Text(pDX, field.control, this->*field.text);
-        DDV_MaxChars(pDX, this->*field.text, field.longestTyped);
-    }
+}
+
+BOOL CMainDlg::PreTranslateMessage(MSG* pMsg)
+{
+    if (IsAcceleratorFor(*pMsg) && ::TranslateAcceleratorW(m_hWnd, m_hAccelTable, pMsg))
+        return TRUE;
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
+bool CMainDlg::IsAcceleratorFor(const MSG& msg) const
+{
+    if (!m_hAccelTable || (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN))
+        return false;
+    if (msg.wParam == VK_DELETE)
+        return msg.hwnd == m_fileList.m_hWnd;
+    wchar_t className[16] = L"";
+    ::GetClassNameW(msg.hwnd, className, 16);
+    return msg.wParam != 'Z' || ::lstrcmpiW(className, L"Edit") != 0;
 }
 
 BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
@@ -42,10 +56,15 @@ BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
     ON_COMMAND(ID_FILE_ADD, OnAddFiles)
     ON_COMMAND(ID_FILE_REMOVE, OnRemoveFile)
     ON_COMMAND(ID_FILE_EXIT, OnExit)
+    ON_WM_CLOSE()
     ON_NOTIFY(NM_CLICK, IDC_FILELIST, OnClickFileList)
     ON_COMMAND(ID_TOOLBAR_SAVE, OnSaveFile)
     ON_COMMAND(ID_ACTION_UNDO, OnUndo)
+    ON_NOTIFY(LVN_ITEMCHANGING, IDC_FILELIST, OnItemChangingFileList)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_FILELIST, OnItemChangedFileList)
+    ON_MESSAGE(WM_ASKBEFORELEAVING, OnAskBeforeLeaving)
+    ON_CONTROL_RANGE(EN_CHANGE, IDC_TITLE, IDC_YEAR, OnFieldChanged)
+    ON_CONTROL(CBN_SELCHANGE, IDC_GENRE, OnGenrePicked)
     ON_COMMAND(ID_FILE_SAVE, OnSaveFile)
     ON_COMMAND(ID_PLAY, OnPlay)
     ON_COMMAND(ID_PAUSE, OnPause)
@@ -59,6 +78,9 @@ BOOL CMainDlg::OnInitDialog()
     CDialog::OnInitDialog();
     m_nDpi = m_nFontDpi = GetWindowDpi(m_hWnd);
     m_nFontHeight = FontHeightOf(::SendMessageW(GetDlgItem(IDC_TITLE), WM_GETFONT, 0, 0));
+    for (const TagField& field : kTagFields)
+        ::SendMessageW(GetDlgItem(field.control), EM_LIMITTEXT, field.longestTyped, 0);
+    m_hAccelTable = ::LoadAcceleratorsW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME));
     AttachMenuBar();
     CreateStatusBar();
     CreateToolBar();
@@ -69,6 +91,7 @@ BOOL CMainDlg::OnInitDialog()
     m_genreCombo.SetCurSel(0);
     m_hPlayerWnd = nullptr;
     RecordTemplateLayout();
+    UpdateCommandStates();
     return TRUE;
 }
 
@@ -102,10 +125,23 @@ void CMainDlg::SetUpFileListColumn()
 
 void CMainDlg::ClearFieldsShowingNone()
 {
-    for (const TagField& field : kTagFields)
-        (this->*field.text).Empty();
-    UpdateData(FALSE);
-    m_genreCombo.SetCurSel(kGenreNone);
+    m_edits.Close();
+    ShowFields();
+}
+
+void CMainDlg::UpdateCommandStates()
+{
+    const bool fileLoaded = m_edits.HasFile();
+    const bool rowSelected = m_fileList.GetNextItem(-1, LVNI_SELECTED) >= 0;
+    const struct {
+        UINT command;
+        bool enabled;
+    } commands[] = {{ID_FILE_SAVE, fileLoaded}, {ID_TOOLBAR_SAVE, fileLoaded}, {ID_FILE_REMOVE, rowSelected}};
+    for (const auto& command : commands) {
+        ::EnableMenuItem(::GetMenu(m_hWnd), command.command, command.enabled ? MF_ENABLED : MF_GRAYED);
+        if (m_toolBar.m_hWnd)
+            m_toolBar.SendMessage(TB_ENABLEBUTTON, command.command, command.enabled);
+    }
 }
 
 // Minimised, the window shows the application icon centred in its client area.
@@ -141,6 +177,7 @@ LRESULT CMainDlg::OnDpiChanged(WPARAM wParam, LPARAM lParam)
     SetWindowIcons();
     m_toolBar.DestroyWindow();
     CreateToolBar();
+    UpdateCommandStates();
     return 0;
 }
 

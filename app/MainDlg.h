@@ -2,11 +2,15 @@
 // The main window: the file list, the six tag fields and everything the program holds at run time.
 #include "app/LabelToolBar.h"
 #include "filelist/FileListCtrl.h"
-#include "tags/TagEdit.h"
+#include "tags/EditSession.h"
 #include "winlib/Dialog.h"
 #include <id3/tag.h>
 #include <array>
 #include <vector>
+
+// Posted when a selection by the user was kept from the list until the question about the unsaved
+// changes is answered.
+const UINT WM_ASKBEFORELEAVING = WM_APP + 24;
 
 class CMainDlg : public CDialog {
 public:
@@ -24,11 +28,8 @@ public:
     std::array<int, 1> m_statusParts{};
     CComboBox m_genreCombo;
     CFileListCtrl m_fileList;
-    CString m_strTitle;
-    CString m_strArtist;
-    CString m_strAlbum;
-    CString m_strYear;
-    CString m_strComment;
+    // The file the fields edit, what its tag showed and what the fields hold now.
+    TagEditSession m_edits;
     HICON m_hIcon;
     // The display scale the window is drawn at; sizes in pixels are sizes at 96 dpi scaled by it.
     UINT m_nDpi = 96;
@@ -38,13 +39,13 @@ public:
     int m_nFontHeight = 0;
     HWND m_hPlayerWnd = nullptr;
     BOOL m_bPaused = FALSE;
-    // The fields as loaded from the current file or last saved into it: Save writes what differs.
-    ShownTag m_loadedTag;
-    // Why the current file could not be read when it was loaded; empty when its tag was read.
-    CString m_strUnreadable;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Enter in a field saves; Esc in a field puts back what the field held (tags/EditCycle.cpp).
+    void OnOK() override;
+    void OnCancel() override;
 
     void OnPaint();
     HCURSOR OnQueryDragIcon();
@@ -57,9 +58,14 @@ protected:
 
     // Selection, save and undo (tags/EditCycle.cpp)
     void OnClickFileList(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnItemChangingFileList(NMHDR* pNMHDR, LRESULT* pResult);
     void OnItemChangedFileList(NMHDR* pNMHDR, LRESULT* pResult);
+    LRESULT OnAskBeforeLeaving(WPARAM wParam, LPARAM lParam);
     void OnSaveFile();
     void OnUndo();
+    void OnFieldChanged(UINT nID);
+    void OnGenrePicked();
+    void OnClose();
 
     // Preview playback (playback/Playback.cpp)
     void OnPlay();
@@ -75,8 +81,8 @@ protected:
 public:
     // Tag access (tags/TagAccess.cpp)
     void LinkCurrentFile(LPCSTR path);
-    void LoadTagFields(ID3_Tag& tag);
-    void WriteTagFields(unsigned short genre);
+    // Saves what the user changed into the file; FALSE when the save failed and said why.
+    bool WriteTagFields();
 
     // Genre list (tags/GenreList.cpp)
     void FillGenreCombo();
@@ -85,8 +91,23 @@ public:
     void StopPlaybackOf(LPCSTR path);
 
 private:
-    // Empties the five fields on screen and shows "None" as the genre.
+    // Empties the five fields on screen and shows "None" as the genre: no file is edited.
     void ClearFieldsShowingNone();
+    // Puts what the edit session holds into the fields and the caption.
+    void ShowFields();
+    void ShowField(int field);
+    void ShowEditState();
+    // Save with no file, Remove File and Play with no row selected are greyed out.
+    void UpdateCommandStates();
+    // Asks before the fields' unsaved changes would be dropped: TRUE when they were saved or the user
+    // chose to drop them, FALSE to keep everything as it is.
+    bool ConfirmLeavingEdits();
+    // Selects a row and loads its file once the user has answered for the edits.
+    void ChooseRow(int row);
+    // The tag field (0-4, or kGenreFieldIndex) a control is, or -1.
+    int FieldOfControl(HWND control) const;
+    // Keys an edit control uses itself (Delete, Ctrl+Z) go to it, Delete reaches the list alone.
+    bool IsAcceleratorFor(const MSG& msg) const;
     void AttachMenuBar();
     void SetWindowIcons();
     void SetUpFileListColumn();
@@ -117,9 +138,10 @@ private:
     CRect m_templateClient;
     UINT m_nLayoutDpi = 96;
 
-    // Tag editing helpers (tags/)
-    void SelectGenreOf(const ShownTag& tag);
-    // Takes all five fields from the controls, showing the length message once for the first that is too long.
-    void TakeTagFieldsFromControls();
-    TagEdit EditSinceLoad(unsigned short genreEntry) const;
+    HACCEL m_hAccelTable = nullptr;
+    // The row a selection by the user was kept from until the question about the edits is answered.
+    int m_nRowAsked = -1;
+    // While the question is open or the dialog selects a row itself.
+    bool m_bAsking = false;
+    bool m_bChoosingRow = false;
 };

@@ -315,6 +315,8 @@ void CFileListCtrl::OnContextMenu(HWND, CPoint point)
     CMenu menu;
     if (!menu.LoadMenu(IDR_FILELIST_POPUP))
         return;
+    // Nothing to play without a selected row.
+    ::EnableMenuItem(menu.GetSubMenu(0), ID_PLAY, GetNextItem(-1, LVNI_SELECTED) >= 0 ? MF_ENABLED : MF_GRAYED);
     ::TrackPopupMenu(menu.GetSubMenu(0), TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
 }
 
@@ -334,17 +336,12 @@ LRESULT CFileListCtrl::OnScroll(WPARAM, LPARAM)
     return Default();
 }
 
+// The list keeps Enter, Esc and the arrows for itself; Tab and Shift+Tab move on to the next or
+// previous control, and Alt with a label's letter reaches that label's field.
 UINT CFileListCtrl::OnGetDlgCode()
 {
     const MSG* asked = reinterpret_cast<const MSG*>(GetCurrentMessage()->lParam);
-    if (asked && asked->message == WM_KEYDOWN && asked->wParam == VK_DELETE)
-        DeleteFirstSelectedRow();
-    return static_cast<UINT>(Default()) | DLGC_WANTALLKEYS | DLGC_WANTCHARS;
-}
-
-void CFileListCtrl::DeleteFirstSelectedRow()
-{
-    int row = GetNextItem(-1, LVNI_SELECTED);
-    if (row >= 0)
-        DeleteItem(row);
+    const bool leavesTheList = asked && ((asked->message == WM_KEYDOWN || asked->message == WM_CHAR) ? asked->wParam == VK_TAB
+                                                                                                       : asked->message == WM_SYSCHAR);
+    return static_cast<UINT>(Default()) | DLGC_WANTCHARS | (leavesTheList ? 0 : DLGC_WANTALLKEYS);
 }

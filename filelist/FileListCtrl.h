@@ -44,6 +44,9 @@ public:
     void StopAutoScroll();
     // Moves the dragged rows, in their order, to just after the drop index.
     void MoveDraggedRows();
+    // While the list moves rows or the selection itself (a sort, a row drag with its target shown as
+    // the selection): the selection changes then are no choice of the user's.
+    bool MovesRowsItself() const { return m_nOwnMoves > 0 || m_pDragImage; }
 
     // In-place editing (CellEdit.cpp): asks the parent, which allows an edit by answering 2.
     void RequestCellEdit(int nItem, int nSubItem, UINT_PTR nIdFrom);
@@ -81,6 +84,19 @@ public:
     int m_cxFilledWidth = 0;
 
 protected:
+    // Counts the list's own moves of rows while they last.
+    class COwnMove {
+    public:
+        explicit COwnMove(CFileListCtrl& list) : m_list(list) { ++m_list.m_nOwnMoves; }
+        ~COwnMove() { --m_list.m_nOwnMoves; }
+        COwnMove(const COwnMove&) = delete;
+        COwnMove& operator=(const COwnMove&) = delete;
+
+    private:
+        CFileListCtrl& m_list;
+    };
+    int m_nOwnMoves = 0;
+
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void PreSubclassWindow() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -126,7 +142,6 @@ private:
     BOOL AddFileRow(LPCSTR path, CIconBitmaps& icons);
 
     int ColumnAtX(const CRect& rowBounds, int x) const;
-    void DeleteFirstSelectedRow();
     int ColumnCount() const;
     int CompareRowText(int nRow, int nCol, const CString& text) const;
     void ExchangeRows(int nRow1, int nRow2);
@@ -136,6 +151,8 @@ private:
     void HighlightRowAt(int y);
     void ScrollForPointerAt(int y);
     void EndDragTracking();
+    // The rows dragged are selected again, as they were when the drag began.
+    void ReselectDraggedRows();
     int MoveRow(int nRow, int nDrop, int nColumns);
     void CorrectDragEntries(size_t nFrom, int nMovedRow, int nDrop);
 

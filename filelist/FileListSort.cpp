@@ -20,6 +20,7 @@ void CFileListCtrl::OnHeaderItemClick(NMHDR* pNMHDR, LRESULT*)
         return;
     m_bSortAscending = click->iItem == m_nSortColumn ? !m_bSortAscending : TRUE;
     m_nSortColumn = click->iItem;
+    COwnMove move(*this);
     SortByColumnText(m_nSortColumn, m_bSortAscending, 0, -1);
     // The arrow tells how the rows are sorted.
     m_headerCtrl.SetSortColumn(m_nSortColumn, m_bSortAscending);

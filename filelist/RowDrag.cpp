@@ -208,10 +208,13 @@ void CFileListCtrl::OnTimer(UINT_PTR nIDEvent)
 void CFileListCtrl::OnLButtonUp(UINT, CPoint)
 {
     if (m_pDragImage) {
+        COwnMove move(*this);
         EndDragTracking();
         ::ReleaseCapture();
         if (m_nDropIndex >= 0)
             MoveDraggedRows();
+        else
+            ReselectDraggedRows();
     }
     if (m_bReleaseEndsDrag) {
         m_bReleaseEndsDrag = false;
@@ -224,8 +227,10 @@ void CFileListCtrl::OnLButtonUp(UINT, CPoint)
 void CFileListCtrl::OnCaptureChanged(HWND hWndGainingCapture)
 {
     if (m_pDragImage && hWndGainingCapture != m_hWnd) {
+        COwnMove move(*this);
         EndDragTracking();
         ClearDropTarget();
+        ReselectDraggedRows();
     }
     Default();
 }
@@ -239,9 +244,18 @@ void CFileListCtrl::EndDragTracking()
     m_pDragImage = nullptr;
 }
 
+// The target was shown as the selection, which a list of single selection takes from the dragged rows.
+void CFileListCtrl::ReselectDraggedRows()
+{
+    for (DWORD row : m_dragItems)
+        if (static_cast<int>(row) < GetItemCount())
+            SetItemState(static_cast<int>(row), LVIS_SELECTED, LVIS_SELECTED);
+}
+
 void CFileListCtrl::MoveDraggedRows()
 {
     ClearDropTarget();
+    ReselectDraggedRows();
     int drop = m_nDropIndex + 1;
     if (drop < 0 || drop > GetItemCount() - 1)
         drop = GetItemCount();

@@ -1,17 +1,15 @@
 // Preview playback through an MCI window, a child of the dialog that opens the file and plays it.
 #include "app/MainDlg.h"
-#include "app/ProgramMessage.h"
 #include "winlib/FilePath.h"
 #include <vfw.h>
 
+// Greyed out in the list's menu without a selected row.
 void CMainDlg::OnPlay()
 {
-    if (m_fileList.GetItemCount() == 0) {
-        ProgramMessageBox("There are no files to play!", MB_OK);
-        return;
-    }
     int row = m_fileList.GetNextItem(-1, LVNI_SELECTED);
-    CString path = row >= 0 ? m_fileList.GetItemText(row, 0) : CString();
+    if (row < 0)
+        return;
+    CString path = m_fileList.GetItemText(row, 0);
     OnStop();
     // Errors opening or playing the file are shown by the MCI window itself. MCI opens no path longer
     // than MAX_PATH: such a file is played by its short name.

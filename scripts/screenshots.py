@@ -47,7 +47,7 @@ def main():
         program.wait("the tag", lambda s: s["fields"][0][0] == "Night Ferry")
         e2e.xdo("mousemove", 900, 900)
         time.sleep(1)
-        subprocess.run(["import", "-window", window_id("Corvella"), os.path.join(docs, "screenshot.png")], check=True)
+        subprocess.run(["import", "-window", window_id("(.* - )?Corvella"), os.path.join(docs, "screenshot.png")], check=True)
         frame = program.state()["frame"]
         e2e.xdo("mousemove", frame[2] - 3, frame[3] - 3, "mousedown", 1)
         for step in range(1, 6):
@@ -56,7 +56,7 @@ def main():
         program.wait("the larger window", lambda s: s["frame"][2] - s["frame"][0] == frame[2] - frame[0] + 320)
         e2e.xdo("mousemove", 1200, 1000)
         time.sleep(1)
-        subprocess.run(["import", "-window", window_id("Corvella"), os.path.join(docs, "screenshot-larger.png")],
+        subprocess.run(["import", "-window", window_id("(.* - )?Corvella"), os.path.join(docs, "screenshot-larger.png")],
                        check=True)
         e2e.click(program.state()["buttons"][8])
         program.wait("the About box", lambda s: "About Corvella" in program.window_titles(s))

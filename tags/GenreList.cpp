@@ -29,11 +29,3 @@ void CMainDlg::FillGenreCombo()
     for (const char* entry : kGenreEntries)
         m_genreCombo.AddString(entry);
 }
-
-// A number past the entries selects none; not every list box clears its selection when asked for
-// an entry it does not have, so that is asked for directly.
-void CMainDlg::SelectGenreOf(const ShownTag& tag)
-{
-    int entry = GenreToIndex(tag.genre);
-    m_genreCombo.SetCurSel(entry < kGenreEntryCount ? entry : -1);
-}

@@ -1,15 +1,12 @@
 #include "tags/TagFields.h"
+#include "app/MainDlg.h"
 #include "app/ProgramMessage.h"
 #include "res/resource.h"
 #include "tags/GenreList.h"
 #include "tags/TagSave.h"
 
 const TagField kTagFields[kTagFieldCount] = {
-    {IDC_TITLE, &CMainDlg::m_strTitle, 30},
-    {IDC_ARTIST, &CMainDlg::m_strArtist, 30},
-    {IDC_ALBUM, &CMainDlg::m_strAlbum, 30},
-    {IDC_YEAR, &CMainDlg::m_strYear, 4},
-    {IDC_COMMENT, &CMainDlg::m_strComment, 28},
+    {IDC_TITLE, 0}, {IDC_ARTIST, 0}, {IDC_ALBUM, 0}, {IDC_YEAR, 4}, {IDC_COMMENT, 0},
 };
 
 namespace {
@@ -50,81 +47,49 @@ CString CouldNotBeRead(const char* path, const CString& reason)
 
 } // namespace
 
+// The fields belong to the path the row gave; why a tag could not be read goes with that file.
 void CMainDlg::LinkCurrentFile(LPCSTR path)
 {
     m_tag.Clear();
     m_tag.Link(path, ID3TT_ID3V2);
-    LoadTagFields(m_tag);
-}
-
-void CMainDlg::LoadTagFields(ID3_Tag& tag)
-{
-    ClearFieldsShowingNone();
     std::string unreadable;
-    m_loadedTag = tag.GetFileName() ? ReadShownTagOfFile(tag.GetFileName(), &unreadable) : ShownTag{};
-    m_strUnreadable = unreadable;
-    if (m_strUnreadable.IsEmpty())
-        ShowStatusHint();
-    else if (m_statusBar.m_hWnd)
-        m_statusBar.SetText(CouldNotBeRead(tag.GetFileName(), m_strUnreadable), 0, 0);
-    SelectGenreOf(m_loadedTag);
-    for (size_t field = 0; field < kTagFieldCount; ++field)
-        this->*kTagFields[field].text = m_loadedTag.texts[field];
-    UpdateData(FALSE);
-}
-
-TagEdit CMainDlg::EditSinceLoad(unsigned short genreEntry) const
-{
-    TagEdit edit;
-    for (size_t field = 0; field < kTagFieldCount; ++field) {
-        const std::string& text = (this->*kTagFields[field].text).Str();
-        if (text != m_loadedTag.texts[field])
-            edit.texts[field] = text;
-    }
-    const bool picked = genreEntry < kGenreEntryCount;  // CB_ERR arrives as 0xFFFF: nothing picked
-    if (picked && genreEntry != GenreToIndex(m_loadedTag.genre))
-        edit.genreEntry = genreEntry;
-    return edit;
+    const ShownTag shown = ReadShownTagOfFile(path, &unreadable);
+    m_edits.Load(path, shown, unreadable);
+    ShowFields();
+    if (!unreadable.empty() && m_statusBar.m_hWnd)
+        m_statusBar.SetText(CouldNotBeRead(path, unreadable.c_str()), 0, 0);
 }
 
 // Only what the user changed is written; a file the save cannot keep whole is left untouched, and so
-// is one whose tag could not be read (what it holds was never shown). What was loaded follows the file
-// on disk: the new tag once it is in place, checked or not.
-void CMainDlg::WriteTagFields(unsigned short genre)
+// is one whose tag could not be read (what it holds was never shown); the fields keep the edits. What
+// was loaded follows the file on disk: the new tag once it is in place, checked or not.
+bool CMainDlg::WriteTagFields()
 {
-    const char* path = m_tag.GetFileName();
-    if (!m_strUnreadable.IsEmpty()) {
-        ProgramMessageBox(CouldNotBeRead(path, m_strUnreadable) +
+    if (!m_edits.HasFile())
+        return false;
+    const EditedFile& file = m_edits.Files().front();
+    const std::string path = file.path;
+    if (!file.unreadable.empty()) {
+        ProgramMessageBox(CouldNotBeRead(path.c_str(), file.unreadable.c_str()) +
                               " Its tag was not saved; select the file again once it can be read.",
                           MB_OK | MB_ICONEXCLAMATION);
-        return;
+        return false;
     }
-    const TagEdit edit = EditSinceLoad(genre);
-    if (!edit.Any())
-        return;
-    const SaveOutcome outcome = SaveTagEdit(path, m_loadedTag, edit);
-    if (outcome.kind == SaveOutcome::Saved || outcome.kind == SaveOutcome::SavedUnchecked)
-        m_loadedTag = outcome.result;
-    if (outcome.kind == SaveOutcome::Refused)
-        ReportTagRefused(path, outcome.refusal);
-    else if (outcome.kind == SaveOutcome::NotMp3)
-        ReportNotAnMp3(path);
-    else if (outcome.kind != SaveOutcome::Saved)
-        ReportSaveFailure(path, outcome);
-}
-
-// The framework's exchange would stop at the first field over its limit (only a text read from a tag
-// can be) and leave the later fields untaken, losing their edits.
-void CMainDlg::TakeTagFieldsFromControls()
-{
-    CDataExchange exchange(this, TRUE);
-    int exceededLimit = 0;
-    for (const TagField& field : kTagFields) {
-        CString& text = this->*field.text;
-        DDX_Text(&exchange, field.control, text);
-        if (!exceededLimit && text.GetLength() > field.longestTyped)
-            exceededLimit = field.longestTyped;
+    const TagEdit edit = m_edits.Edit();
+    if (edit.Any()) {
+        const SaveOutcome outcome = SaveTagEdit(path, file.loaded, edit);
+        if (outcome.kind == SaveOutcome::Saved || outcome.kind == SaveOutcome::SavedUnchecked)
+            m_edits.Saved(path, outcome.result);
+        if (outcome.kind == SaveOutcome::Refused)
+            ReportTagRefused(path.c_str(), outcome.refusal);
+        else if (outcome.kind == SaveOutcome::NotMp3)
+            ReportNotAnMp3(path.c_str());
+        else if (outcome.kind != SaveOutcome::Saved)
+            ReportSaveFailure(path.c_str(), outcome);
+        if (outcome.kind != SaveOutcome::Saved && outcome.kind != SaveOutcome::SavedUnchecked)
+            return false;
     }
-    if (exceededLimit)
-        AfxMessageBoxTextTooLong(exceededLimit);
+    ShowEditState();
+    m_statusBar.SetText(m_edits.SavedNotice().c_str(), 0, 0);
+    return true;
 }

@@ -1,53 +1,10 @@
 #include "winlib/Dialog.h"
 #include "winlib/WinApp.h"
 
-HWND CDataExchange::PrepareCtrl(int nIDC)
-{
-    m_hWndLastControl = m_pDlgWnd->GetDlgItem(nIDC);
-    return m_hWndLastControl;
-}
-
-void CDataExchange::Fail()
-{
-    if (m_bSaveAndValidate && m_hWndLastControl) {
-        ::SetFocus(m_hWndLastControl);
-        ::SendMessageW(m_hWndLastControl, EM_SETSEL, 0, -1);
-    }
-    throw CUserException();
-}
-
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
 {
     if (!rControl.m_hWnd)
         rControl.SubclassWindow(pDX->PrepareCtrl(nIDC));
-}
-
-void DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
-{
-    HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
-    if (pDX->m_bSaveAndValidate)
-        value = GetWindowTextString(hWndCtrl);
-    else
-        ::SetWindowTextW(hWndCtrl, ToWide(value).c_str());
-}
-
-void AfxMessageBoxTextTooLong(int nChars)
-{
-    CString message;
-    message.FormatMessage1("Please enter no more than %1 characters.", std::to_string(nChars).c_str());
-    AfxMessageBox(message, MB_ICONEXCLAMATION);
-}
-
-void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars)
-{
-    if (pDX->m_bSaveAndValidate) {
-        if (value.GetLength() > nChars) {
-            AfxMessageBoxTextTooLong(nChars);
-            pDX->Fail();
-        }
-    } else if (pDX->m_hWndLastControl) {
-        ::SendMessageW(pDX->m_hWndLastControl, EM_LIMITTEXT, nChars, 0);
-    }
 }
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
@@ -128,11 +85,7 @@ void CDialog::EndDialog(int nResult)
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
 {
     CDataExchange dx(this, bSaveAndValidate);
-    try {
-        DoDataExchange(&dx);
-    } catch (const CUserException&) {
-        return FALSE;
-    }
+    DoDataExchange(&dx);
     return TRUE;
 }
 

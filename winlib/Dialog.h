@@ -9,22 +9,11 @@ public:
 
     BOOL m_bSaveAndValidate;   // TRUE: from the controls into the members
     CWnd* m_pDlgWnd;
-    HWND m_hWndLastControl = nullptr;
 
-    HWND PrepareCtrl(int nIDC);
-    // Ends the exchange: the last control gets the focus and UpdateData returns FALSE.
-    [[noreturn]] void Fail();
+    HWND PrepareCtrl(int nIDC) { return m_pDlgWnd->GetDlgItem(nIDC); }
 };
 
-// Thrown by CDataExchange::Fail and caught by UpdateData.
-struct CUserException {};
-
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
-void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
-// Going to the controls: sets the edit's text limit. Coming back: a longer text fails the exchange.
-void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars);
-// The framework's message for a text over its limit.
-void AfxMessageBoxTextTooLong(int nChars);
 
 class CDialog : public CWnd {
 public:

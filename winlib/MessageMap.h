@@ -22,6 +22,11 @@ inline bool IsCommand(WPARAM wParam, LPARAM lParam, UINT id)
     UINT code = lParam ? HIWORD(wParam) : 0;
     return code == 0 && LOWORD(wParam) == id;
 }
+// A control's notification of the code, from one control or from one in a range of ids.
+inline bool IsControlCode(WPARAM wParam, LPARAM lParam, UINT code, UINT firstId, UINT lastId)
+{
+    return lParam && HIWORD(wParam) == code && LOWORD(wParam) >= firstId && LOWORD(wParam) <= lastId;
+}
 inline bool IsNotify(LPARAM lParam, UINT code, UINT_PTR id)
 {
     const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
@@ -50,6 +55,16 @@ protected: \
 #define ON_COMMAND(id, fn) \
     if (message == WM_COMMAND && winlib::IsCommand(wParam, lParam, (id))) { fn(); *pResult = 0; return TRUE; }
 
+// void fn(): a control's notification by WM_COMMAND (EN_CHANGE, CBN_SELCHANGE...)
+#define ON_CONTROL(notifyCode, id, fn) \
+    if (message == WM_COMMAND && winlib::IsControlCode(wParam, lParam, (notifyCode), (id), (id))) { \
+        fn(); *pResult = 0; return TRUE; }
+
+// void fn(UINT nID): the same from any control of the range of ids
+#define ON_CONTROL_RANGE(notifyCode, firstId, lastId, fn) \
+    if (message == WM_COMMAND && winlib::IsControlCode(wParam, lParam, (notifyCode), (firstId), (lastId))) { \
+        fn(LOWORD(wParam)); *pResult = 0; return TRUE; }
+
 // void fn(NMHDR* pNMHDR, LRESULT* pResult)
 #define ON_NOTIFY(notifyCode, id, fn) \
     if (message == WM_NOTIFY && winlib::IsNotify(lParam, (notifyCode), (id))) { \
@@ -66,6 +81,10 @@ protected: \
     if (message == WM_REFLECT_BASE + WM_CTLCOLORSTATIC) { \
         HBRUSH brush = CtlColor(reinterpret_cast<HDC>(wParam), CTLCOLOR_STATIC); \
         if (brush) { *pResult = reinterpret_cast<LRESULT>(brush); return TRUE; } }
+
+// void OnClose()
+#define ON_WM_CLOSE() \
+    if (message == WM_CLOSE) { OnClose(); *pResult = 0; return TRUE; }
 
 // void OnPaint()
 #define ON_WM_PAINT() \

@@ -111,34 +111,30 @@ TEST_F(FileListCommands, NewFileListAsksFirstAndStartsAFreshImageList)
     EXPECT_EQ(::ImageList_GetImageCount(dlg_.m_fileList.GetImageList(LVSIL_SMALL)), 1);
 }
 
-TEST_F(FileListCommands, RemoveFileOnAnEmptyListSaysSoAndAsksNothing)
+// Without a selected row Remove File is greyed out and does nothing, an empty list included.
+TEST_F(FileListCommands, RemoveFileWithoutASelectedRowDoesNothing)
 {
-    ui::MessageBoxAnswerer boxes(IDOK);
-    Command(ID_FILE_REMOVE);
-    ASSERT_EQ(boxes.Seen().size(), 1u);
-    EXPECT_EQ(boxes.Seen()[0].text, "There are no files to remove!");
-    EXPECT_EQ(boxes.Seen()[0].caption, "Corvella");
-    EXPECT_TRUE(boxes.Seen()[0].hasOk && !boxes.Seen()[0].hasYesNo);
+    for (int rows : {0, 3}) {
+        FillRows(rows);
+        ui::MessageBoxAnswerer boxes(IDYES);
+        Command(ID_FILE_REMOVE);
+        EXPECT_TRUE(boxes.Seen().empty()) << rows;
+        EXPECT_EQ(Rows(), rows);
+    }
 }
 
 TEST_F(FileListCommands, RemoveFileAsksAndRemovesOnlyTheSelectedRow)
 {
     std::vector<std::string> paths = AddFiles(3);
-    {
-        ui::MessageBoxAnswerer boxes(IDYES);
-        Command(ID_FILE_REMOVE);
-        ASSERT_EQ(boxes.Seen().size(), 1u);
-        EXPECT_EQ(boxes.Seen()[0].text, "Would you like to remove selected files from the list?");
-        EXPECT_TRUE(boxes.Seen()[0].hasYesNo && boxes.Seen()[0].questionIcon);
-        EXPECT_EQ(Rows(), 3) << "nothing selected";
-    }
     SelectRow(1);
     {
         ui::MessageBoxAnswerer boxes(IDNO);
         Command(ID_FILE_REMOVE);
+        ASSERT_EQ(boxes.Seen().size(), 1u);
+        EXPECT_EQ(boxes.Seen()[0].text, "Would you like to remove selected files from the list?");
+        EXPECT_TRUE(boxes.Seen()[0].hasYesNo && boxes.Seen()[0].questionIcon);
         EXPECT_EQ(Rows(), 3);
     }
-    ui::SetText(Item(IDC_TITLE), "typed");
     ui::MessageBoxAnswerer boxes(IDYES);
     Command(ID_FILE_REMOVE);
     ASSERT_EQ(Rows(), 2);
@@ -149,11 +145,10 @@ TEST_F(FileListCommands, RemoveFileAsksAndRemovesOnlyTheSelectedRow)
     EXPECT_EQ(FieldText(IDC_GENRE), "None");
 }
 
-TEST_F(FileListCommands, ExitEndsAtOnceWithoutAQuestion)
+TEST_F(FileListCommands, ExitWithoutUnsavedChangesEndsAtOnceWithoutAQuestion)
 {
     AddFiles(1);
     SelectRow(0);
-    ui::SetText(Item(IDC_TITLE), "unsaved edit");
     ui::MessageBoxAnswerer boxes;
     HWND window = dlg_.m_hWnd;
     Command(ID_FILE_EXIT);

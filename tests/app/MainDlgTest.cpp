@@ -14,7 +14,7 @@ std::string GenreShown(HWND combo)
     return ui::WindowText(combo);
 }
 
-TEST_F(MainDialog, StartsWithOneColumnEmptyLimitedFieldsBluesAndTheFocusOnTheList)
+TEST_F(MainDialog, StartsWithOneColumnEmptyFieldsBluesAndTheFocusOnTheList)
 {
     HWND header = dlg_.m_fileList.GetHeaderCtrl();
     ASSERT_EQ(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), 1);
@@ -31,16 +31,22 @@ TEST_F(MainDialog, StartsWithOneColumnEmptyLimitedFieldsBluesAndTheFocusOnTheLis
     EXPECT_EQ(styles & (LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES),
               DWORD(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES));
 
+    // The selected row stays highlighted while a field has the focus.
+    EXPECT_TRUE(dlg_.m_fileList.GetStyle() & LVS_SHOWSELALWAYS);
+
+    // The texts are as long as the ID3v2 tag holds them; the year is four digits.
     const struct {
         int id;
-        int limit;
-    } fields[] = {{IDC_TITLE, 30}, {IDC_ARTIST, 30}, {IDC_ALBUM, 30}, {IDC_YEAR, 4}, {IDC_COMMENT, 28}};
+        LRESULT limit;
+    } fields[] = {{IDC_TITLE, 0x7FFFFFFE}, {IDC_ARTIST, 0x7FFFFFFE}, {IDC_ALBUM, 0x7FFFFFFE}, {IDC_YEAR, 4},
+                  {IDC_COMMENT, 0x7FFFFFFE}};
     for (const auto& field : fields) {
         EXPECT_EQ(FieldText(field.id), "") << field.id;
         EXPECT_EQ(::SendMessageW(Item(field.id), EM_GETLIMITTEXT, 0, 0), field.limit) << field.id;
     }
     EXPECT_EQ(GenreShown(Item(IDC_GENRE)), "Blues");
     EXPECT_EQ(::GetFocus(), list_);
+    EXPECT_EQ(ui::WindowText(dlg_.m_hWnd), "Corvella");
 }
 
 TEST_F(MainDialog, MenuBarHoldsTheFileActionAndHelpCommands)
@@ -50,10 +56,11 @@ TEST_F(MainDialog, MenuBarHoldsTheFileActionAndHelpCommands)
         const char* title;
         std::vector<std::pair<std::string, UINT>> items;  // a separator is {"", 0}
     } menus[] = {
-        {0, "&File", {{"&New File List", ID_FILE_NEWLIST}, {"", 0}, {"&Add File", ID_FILE_ADD},
-                      {"&Save File", ID_FILE_SAVE}, {"&Remove File", ID_FILE_REMOVE}, {"", 0}, {"Exit", ID_FILE_EXIT}}},
-        {1, "&Action", {{"&Undo", ID_ACTION_UNDO}}},
-        {2, "&Help", {{"&Contents", ID_HELP_CONTENTS}, {"&About...", ID_HELP_ABOUT}}},
+        {0, "&File", {{"&New File List\tCtrl+N", ID_FILE_NEWLIST}, {"", 0}, {"&Add File\tCtrl+O", ID_FILE_ADD},
+                      {"&Save File\tCtrl+S", ID_FILE_SAVE}, {"&Remove File\tDel", ID_FILE_REMOVE}, {"", 0},
+                      {"Exit", ID_FILE_EXIT}}},
+        {1, "&Action", {{"&Undo\tCtrl+Z", ID_ACTION_UNDO}}},
+        {2, "&Help", {{"&Contents\tF1", ID_HELP_CONTENTS}, {"&About...", ID_HELP_ABOUT}}},
     };
     HMENU bar = ::GetMenu(dlg_.m_hWnd);
     ASSERT_EQ(::GetMenuItemCount(bar), 3);
@@ -126,42 +133,32 @@ void PostKey(HWND hWnd, UINT vk)
     ::PostMessageW(hWnd, WM_KEYUP, vk, 1 | (3u << 30));
 }
 
-TEST(MainDialogEnd, EnterEscapeTheCloseBoxAndExitEndTheDialogWithoutAQuestion)
+// Enter and Esc in a field never end the program; Exit, the close box and Alt+F4 do, without a
+// question while nothing is unsaved.
+TEST(MainDialogEnd, EnterAndEscKeepItRunningExitTheCloseBoxAndAltF4EndItWithoutAQuestion)
 {
     const struct {
         const char* action;
         ModalRun::Step step;
         INT_PTR result;
     } cases[] = {
-        {"Enter in Title", [](CMainDlg& d) { PostKey(d.GetDlgItem(IDC_TITLE), VK_RETURN); }, IDOK},
-        {"Esc in Title", [](CMainDlg& d) { PostKey(d.GetDlgItem(IDC_TITLE), VK_ESCAPE); }, IDCANCEL},
         {"close box", [](CMainDlg& d) { ::PostMessageW(d.m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0); }, IDCANCEL},
+        {"Alt+F4", [](CMainDlg& d) { ::PostMessageW(d.m_hWnd, WM_SYSKEYDOWN, VK_F4, 1 | (1 << 29)); }, IDCANCEL},
         {"Exit", [](CMainDlg& d) { ::PostMessageW(d.m_hWnd, WM_COMMAND, ID_FILE_EXIT, 0); }, -1},
     };
     for (const auto& c : cases) {
         CMainDlg dlg;
         ui::MessageBoxAnswerer boxes;
-        ModalRun run(dlg, {[](CMainDlg& d) { ui::SetText(d.GetDlgItem(IDC_TITLE), "Edited, not saved"); },
-                           [](CMainDlg& d) { ::SetFocus(d.GetDlgItem(IDC_TITLE)); }, c.step});
+        ModalRun run(dlg, {[](CMainDlg& d) { ui::SetText(d.GetDlgItem(IDC_TITLE), "Typed, no file loaded"); },
+                           [](CMainDlg& d) { ::SetFocus(d.GetDlgItem(IDC_TITLE)); },
+                           [](CMainDlg& d) { PostKey(d.GetDlgItem(IDC_TITLE), VK_RETURN); },
+                           [](CMainDlg& d) { PostKey(d.GetDlgItem(IDC_TITLE), VK_ESCAPE); },
+                           [](CMainDlg& d) { PostKey(d.GetDlgItem(IDC_GENRE), VK_ESCAPE); }, c.step});
         EXPECT_EQ(run.Run(), c.result) << c.action;
+        EXPECT_EQ(run.StepsDone(), 6u) << c.action << ": Enter and Esc kept it running";
         EXPECT_EQ(dlg.m_hWnd, nullptr) << c.action;
         EXPECT_TRUE(boxes.Seen().empty()) << c.action;
     }
-}
-
-TEST(MainDialogEnd, EnterWithATitleOverItsLimitShowsTheLimitAndKeepsTheDialogOpen)
-{
-    CMainDlg dlg;
-    ui::MessageBoxAnswerer boxes;
-    ModalRun run(dlg, {[](CMainDlg& d) { ui::SetText(d.GetDlgItem(IDC_TITLE), std::string(40, 'x').c_str()); },
-                       [](CMainDlg& d) { ::SetFocus(d.GetDlgItem(IDC_TITLE)); },
-                       [](CMainDlg& d) { PostKey(d.GetDlgItem(IDC_TITLE), VK_RETURN); },
-                       [](CMainDlg& d) { PostKey(d.GetDlgItem(IDC_TITLE), VK_ESCAPE); }});
-    EXPECT_EQ(run.Run(), IDCANCEL);
-    EXPECT_EQ(run.StepsDone(), 4u);
-    ASSERT_EQ(boxes.Seen().size(), 1u);
-    EXPECT_EQ(boxes.Seen()[0].text, "Please enter no more than 30 characters.");
-    EXPECT_EQ(boxes.Seen()[0].caption, "app_tests");
 }
 
 TEST_F(MainDialog, TheSystemMenuHasOnlyTheStandardItems)

@@ -129,9 +129,12 @@ TEST(ButtonLabel, IsTheLastPieceBetweenLineBreaks)
         EXPECT_EQ(std::string(ButtonLabelOf(c.string)), c.label) << c.string;
 }
 
+// With a file loaded, so that Save and Remove are not greyed out.
 TEST_F(ToolAndStatusBars, FiveLabelledPicturesOfOneSizeAcrossTheTop)
 {
     ASSERT_NE(Bar(), nullptr);
+    AddFiles(1);
+    SelectRow(0);
     CRect bar, client;
     ::GetWindowRect(Bar(), &bar);
     ::MapWindowPoints(nullptr, dlg_.m_hWnd, reinterpret_cast<POINT*>(&bar), 2);
@@ -167,6 +170,8 @@ TEST_F(ToolAndStatusBars, FiveLabelledPicturesOfOneSizeAcrossTheTop)
 
 TEST_F(ToolAndStatusBars, EachButtonSendsItsCommand)
 {
+    AddFiles(1);
+    SelectRow(0);
     ui::SentMessageRecorder sent(dlg_.m_hWnd);
     UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &CancelModalWindows);
     std::vector<UINT> clicked;

@@ -134,6 +134,15 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM)
     return TRUE;
 }
 
+// The caption is "Corvella", or the loaded file's name before " - Corvella".
+bool IsMainWindow(HWND window)
+{
+    const std::string caption = Text(window);
+    const std::string program = "Corvella";
+    return ::GetDlgItem(window, kFileList) && caption.size() >= program.size() &&
+           caption.compare(caption.size() - program.size(), program.size(), program) == 0;
+}
+
 BOOL CALLBACK PrintWindow(HWND window, LPARAM program)
 {
     DWORD pid = 0;
@@ -143,7 +152,7 @@ BOOL CALLBACK PrintWindow(HWND window, LPARAM program)
     std::printf("window\t%s\t%s\t%s", Text(window).c_str(), ClassName(window).c_str(), ::GetWindow(window, GW_OWNER) ? "owned" : "unowned");
     ::EnumChildWindows(window, PrintChild, 0);
     std::printf("\n");
-    if (Text(window) == "Corvella" && ::GetDlgItem(window, kFileList))
+    if (IsMainWindow(window))
         PrintMainWindow(window);
     return TRUE;
 }
@@ -153,8 +162,8 @@ BOOL CALLBACK PrintWindow(HWND window, LPARAM program)
 int main()
 {
     HWND main = nullptr;
-    while ((main = ::FindWindowExW(nullptr, main, nullptr, L"Corvella")))
-        if (::GetDlgItem(main, kFileList))
+    while ((main = ::FindWindowExW(nullptr, main, nullptr, nullptr)))
+        if (IsMainWindow(main))
             break;
     if (!main) {
         std::printf("no-program\n");

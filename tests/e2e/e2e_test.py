@@ -3,9 +3,10 @@
 virtual display, the way a user works: add files through the open-file dialog, click a row, type a
 title, save with the toolbar, Undo, a file named and titled in other scripts with a title typed in
 another, sort by the heading, drag a row, play and stop from the context
-menu, Remove and New List with their questions, rows dropped in a longer list (no row is selected
-after a drop, after auto-scroll or a lost mouse capture either), the window made larger by its corner,
-the About box and Help Contents.
+menu, Remove and New List with their questions, rows dropped in a longer list (the dragged row is
+selected again after a drop, after auto-scroll or a lost mouse capture), Enter saving and Esc putting
+a field back, the question before another row drops unsaved edits, the window made larger by its
+corner, the About box and Help Contents.
 
 Usage: e2e_test.py <corvella.exe> <e2e_probe.exe>. Needs DISPLAY and the Wine prefix of the test
 script. What the program shows is read by e2e_probe.exe; files are read back with mutagen. A failing
@@ -194,6 +195,40 @@ def flows(program, folder):
             time.sleep(0.3)
         new_list_with_question()
 
+    def typed_title(text):
+        state = p.state()
+        click(state["fields"][0][1])
+        xdo("key", "End", "shift+Home")
+        xdo("type", "--delay", "20", text)
+        return p.wait("the typed title", lambda s: s["fields"][0][0] == text)
+
+    def enter_saves_esc_restores():
+        typed_title("Entered")
+        xdo("key", "Return")
+        path = os.path.join(folder, "a.mp3")
+        deadline = time.time() + 10
+        while title_in_file(path) != "Entered":
+            if time.time() > deadline:
+                raise Failed("after Enter a.mp3 holds " + title_in_file(path))
+            time.sleep(0.3)
+        p.wait("the caption without a star", lambda s: "a.mp3 - Corvella" in p.window_titles(s))
+        typed_title("Not kept")
+        p.wait("the caption with a star", lambda s: "*a.mp3 - Corvella" in p.window_titles(s))
+        xdo("key", "Escape")
+        p.wait("the title put back", lambda s: s["fields"][0][0] == "Entered")
+        if p.process.poll() is not None:
+            raise Failed("the program ended")
+
+    def another_row_asks_first():
+        typed_title("Dropped")
+        click(dict(p.state()["rows"])["c.mp3"])
+        question = "Save the changes to a.mp3?"
+        p.wait("the question", lambda s: any(question in w[3:] for w in s["windows"] if w[1] == "#32770"))
+        xdo("key", "n")
+        p.wait("Charlie shown", lambda s: s["fields"][0][0] == "Charlie")
+        if title_in_file(os.path.join(folder, "a.mp3")) != "Entered":
+            raise Failed("a.mp3 holds " + title_in_file(os.path.join(folder, "a.mp3")))
+
     def sort_by_heading():
         state = p.state()
         click(state["header"])
@@ -245,7 +280,8 @@ def flows(program, folder):
         y, to = centre(state["rows"][row][1])[1], centre(state["rows"][target][1])[1]
         return [y + (to - y) * step // 4 for step in range(1, 5)]
 
-    # While the pointer shows a target, it is the one selected row; after the release none is.
+    # While the pointer shows a target, it is the one selected row; after the release the dropped
+    # row is selected again.
     def release_on_target(row, expected_target):
         names = row_names(p.state())
         held = p.wait("the target shown as the selection", lambda s: s["selection"] and s["selection"][-1] != row)
@@ -254,10 +290,10 @@ def flows(program, folder):
             raise Failed(f"selected while dragging: {held['selection']}")
         xdo("mouseup", 1)
         state = p.wait("the row dropped", lambda s: row_names(s) == dropped(names, row, target))
-        if state["selection"]:
+        if [row_names(state)[i] for i in state["selection"]] != [names[row]]:
             raise Failed(f"row {row + 1} dropped on row {target + 1}: selected afterwards {state['selection']}")
 
-    def drops_leave_no_row_selected():
+    def drops_keep_the_dragged_row_selected():
         add_files([name for name in TITLES if name.startswith("d")])
         for row, target in [(0, 2), (3, 2), (1, 2), (1, 4)]:
             press_and_move(row, towards(row, target))
@@ -277,13 +313,13 @@ def flows(program, folder):
         p.wait("the target shown", lambda s: s["selection"] == [3])
         xdo("key", "alt+f")  # the menu takes the mouse
         p.wait("the menu", lambda s: "#32768" in [w[1] for w in s["windows"]])
-        p.wait("no target", lambda s: not s["selection"])
+        p.wait("the dragged row selected again", lambda s: s["selection"] == [1])
         xdo("key", "Escape", "Escape")
         p.wait("the menu closed", lambda s: "#32768" not in [w[1] for w in s["windows"]])
         xdo("mouseup", 1)
         time.sleep(0.5)
         state = p.state()
-        if row_names(state) != names or state["selection"]:
+        if row_names(state) != names or state["selection"] != [1]:
             raise Failed(f"after the release: order {row_names(state)}, selected {state['selection']}")
 
     def click_still_loads_a_row():
@@ -324,13 +360,15 @@ def flows(program, folder):
     return [("add through the open-file dialog", add_through_dialog),
             ("click a row, type a title, save", click_type_and_save),
             ("undo, then save changes nothing", undo_then_save_changes_nothing),
+            ("Enter saves, Esc puts the field back", enter_saves_esc_restores),
+            ("another row asks about the edits first", another_row_asks_first),
             ("sort by the heading", sort_by_heading),
             ("drag a row", drag_a_row),
             ("play and stop", play_and_stop),
             ("remove with its question", remove_with_question),
             ("new list with its question", new_list_with_question),
             ("other scripts, typed by hand", other_scripts_by_keyboard),
-            ("drops leave no row selected", drops_leave_no_row_selected),
+            ("drops keep the dragged row selected", drops_keep_the_dragged_row_selected),
             ("a drag that loses the mouse", drag_that_loses_the_mouse),
             ("a drop after auto-scroll", drop_after_auto_scroll),
             ("a click still loads a row", click_still_loads_a_row),

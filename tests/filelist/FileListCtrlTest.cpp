@@ -104,31 +104,49 @@ TEST_F(FileList, AFileTheShellHasNoIconForIsNotAdded)
     EXPECT_EQ(dlg_.m_fileList.GetItemCount(), 0);
 }
 
-TEST_F(FileList, DeleteRemovesTheSelectedRowAtOnceAndNothingWithoutASelection)
+// Delete in the list is Remove File, with its question; in a field it deletes characters.
+TEST_F(FileList, DeleteRemovesTheSelectedRowAsRemoveFileDoesAndNothingWithoutASelection)
 {
     std::vector<std::string> paths = AddFiles(3);
+    ui::MessageBoxAnswerer boxes(IDYES);
     ::SetFocus(list_);
-
     ui::PressKey(list_, VK_DELETE);
     EXPECT_EQ(dlg_.m_fileList.GetItemCount(), 3);
+    EXPECT_TRUE(boxes.Seen().empty());
 
     SelectRow(1);
-    ui::MessageBoxAnswerer boxes;
+    ui::TypeText(Item(IDC_TITLE), "typed");
+    ::SendMessageW(Item(IDC_TITLE), EM_SETSEL, 0, 0);
+    ui::PressKey(Item(IDC_TITLE), VK_DELETE);
+    EXPECT_EQ(FieldText(IDC_TITLE), "yped");
+    EXPECT_EQ(dlg_.m_fileList.GetItemCount(), 3);
+    ui::PressKey(Item(IDC_TITLE), VK_ESCAPE);
+
+    ::SetFocus(list_);
     ui::PressKey(list_, VK_DELETE);
     ASSERT_EQ(dlg_.m_fileList.GetItemCount(), 2);
     EXPECT_EQ(std::string(dlg_.m_fileList.GetItemText(0, 0)), paths[0]);
     EXPECT_EQ(std::string(dlg_.m_fileList.GetItemText(1, 0)), paths[2]);
-    EXPECT_TRUE(boxes.Seen().empty());
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].text, "Would you like to remove selected files from the list?");
 }
 
-TEST_F(FileList, KeepsTabEnterAndEscapeForItself)
+// Tab and Shift+Tab go on to the fields; Enter and Esc stay in the list and end nothing.
+TEST_F(FileList, KeepsEnterAndEscapeForItselfAndTabLeavesIt)
 {
     AddFiles(1);
-    ::SetFocus(list_);
-    for (UINT key : {VK_TAB, VK_RETURN, VK_ESCAPE}) {
-        ui::PressKey(list_, key);
-        EXPECT_EQ(::GetFocus(), list_) << "key " << key;
-        EXPECT_TRUE(::IsWindowVisible(dlg_.m_hWnd)) << "key " << key;
+    const struct {
+        UINT key;
+        bool shift;
+        HWND focus;
+    } cases[] = {{VK_RETURN, false, list_}, {VK_ESCAPE, false, list_}, {VK_TAB, false, Item(IDC_TITLE)},
+                 {VK_TAB, true, Item(IDC_COMMENT)}};
+    for (const auto& c : cases) {
+        ::SetFocus(list_);
+        ui::ScopedKeyDown shift(c.shift ? VK_SHIFT : 0);
+        ui::PressKey(list_, c.key);
+        EXPECT_EQ(::GetFocus(), c.focus) << "key " << c.key << (c.shift ? " with Shift" : "");
+        EXPECT_TRUE(::IsWindowVisible(dlg_.m_hWnd)) << "key " << c.key;
     }
 }
 

@@ -101,7 +101,7 @@ TEST_F(FileListSort, TheSelectedRowTakesItsSelectionIconAndTagAlong)
     EXPECT_TRUE(dlg_.m_fileList.GetItemState(2, LVIS_FOCUSED));
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(ImageOf(row), 2 - row);
-    EXPECT_EQ(std::string(dlg_.m_tag.GetFileName()), paths[0]);
+    EXPECT_EQ(dlg_.m_edits.Files().front().path, paths[0]);
 }
 
 TEST_F(FileListSort, ARightClickOnTheHeaderDoesNotSort)
@@ -179,9 +179,9 @@ TEST_F(FileListSort, SortingFiveHundredRowsLoadsTheSelectedTagOnlyAFewTimes)
         int row = dlg_.m_fileList.GetNextItem(-1, LVNI_SELECTED);
         ASSERT_GE(row, 0);
         EXPECT_EQ(std::string(dlg_.m_fileList.GetItemText(row, 0)), selected);
-        // Each load writes the title field twice: emptied, then filled.
-        EXPECT_LE(title.Count(WM_SETTEXT) / 2, 8) << "click " << click;
-        EXPECT_EQ(std::string(dlg_.m_tag.GetFileName() ? dlg_.m_tag.GetFileName() : ""), selected);
+        // The file stays loaded: the sort reads no tag.
+        EXPECT_EQ(title.Count(WM_SETTEXT), 0) << "click " << click;
+        EXPECT_EQ(dlg_.m_edits.Files().front().path, selected);
     }
 }
 

@@ -5,7 +5,10 @@
 #include "support/MainDialogFixture.h"
 #include "support/Ui.h"
 #include "winlib/Dpi.h"
+#include "res/resource.h"
 #include <algorithm>
+#include <iterator>
+#include <sstream>
 
 namespace {
 
@@ -155,10 +158,11 @@ TEST_F(RowDrag, ARowLandsJustAfterTheRowItWasDroppedOn)
         EXPECT_EQ(Order(), c.order);
         ExpectRowsWhole();
         ExpectDragOver();
-        // The target showed as the selection, which the dragged row lost to it.
-        if (c.target != c.row) {
-            EXPECT_TRUE(SelectedRows().empty());
-        }
+        // The target showed as the selection while dragging; afterwards the dragged row has it again.
+        std::istringstream order(Order());
+        const std::vector<std::string> labels{std::istream_iterator<std::string>(order), {}};
+        const auto dragged = std::find(labels.begin(), labels.end(), std::to_string(c.row + 1));
+        EXPECT_EQ(SelectedRows(), std::vector<int>{static_cast<int>(dragged - labels.begin())});
     }
 }
 
@@ -314,7 +318,7 @@ TEST_F(RowDrag, ALostCaptureEndsTheDragWithoutMovingAnything)
     ::SetCapture(parent_);
     ui::PumpMessages();
     ExpectDragOver();
-    EXPECT_TRUE(SelectedRows().empty()) << "the target is no longer shown";
+    EXPECT_EQ(SelectedRows(), std::vector<int>{1}) << "the target is no longer shown, the dragged row is";
     ::ReleaseCapture();
     ReleaseAt(PointOn(3));
     EXPECT_EQ(Order().substr(0, 10), "1 2 3 4 5 ");
@@ -400,7 +404,9 @@ protected:
     }
 };
 
-TEST_F(MainWindowRowDrag, NoRowIsSelectedAfterADropOrALostCapture)
+// The file being edited stays loaded through a drag, its unsaved edits too, and its row is selected
+// again after the drop or a lost capture; nothing is asked.
+TEST_F(MainWindowRowDrag, TheDraggedRowKeepsItsEditsAndIsSelectedAgainAfterADropOrALostCapture)
 {
     const struct {
         const char* what;
@@ -415,8 +421,14 @@ TEST_F(MainWindowRowDrag, NoRowIsSelectedAfterADropOrALostCapture)
         {"a lost capture", 1, 3, true, "2 3 4 5 1"},
     };
     AddFiles(5);
+    ui::MessageBoxAnswerer boxes;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        dlg_.SendMessage(WM_COMMAND, ID_ACTION_UNDO);
+        dlg_.m_fileList.SetItemState(c.row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        ui::PumpMessages();
+        const CString dragged = dlg_.m_fileList.GetItemText(c.row, 0);
+        ui::SetText(dlg_.GetDlgItem(IDC_TITLE), "Typed before the drag");
         const CPoint press = PointOn(c.row);
         RestCursorOn(c.target);
         Post(WM_LBUTTONDOWN, MK_LBUTTON, press);
@@ -429,13 +441,18 @@ TEST_F(MainWindowRowDrag, NoRowIsSelectedAfterADropOrALostCapture)
         }
         Post(WM_LBUTTONUP, 0, PointOn(c.target));
         EXPECT_EQ(Order(), c.order);
-        EXPECT_EQ(Selected(), std::vector<int>{});
+        ASSERT_EQ(Selected().size(), 1u);
+        EXPECT_EQ(dlg_.m_fileList.GetItemText(Selected()[0], 0), dragged.Str().c_str());
+        EXPECT_EQ(ui::WindowText(dlg_.GetDlgItem(IDC_TITLE)), "Typed before the drag");
+        EXPECT_TRUE(dlg_.m_edits.Edits(dragged.Str()));
     }
+    EXPECT_TRUE(boxes.Seen().empty());
+    dlg_.SendMessage(WM_COMMAND, ID_ACTION_UNDO);
     RestCursorOn(2);
     Post(WM_LBUTTONDOWN, MK_LBUTTON, PointOn(2));
     Post(WM_LBUTTONUP, 0, PointOn(2));
     EXPECT_EQ(Selected(), std::vector<int>{2});
-    EXPECT_EQ(std::string(dlg_.m_tag.GetFileName()), std::string(dlg_.m_fileList.GetItemText(2, 0)));
+    EXPECT_EQ(dlg_.m_edits.Files().front().path, std::string(dlg_.m_fileList.GetItemText(2, 0)));
 }
 
 } // namespace

@@ -110,28 +110,15 @@ TEST_F(Playback, FilesNamedInAnyScriptAndOfAnyLengthPlay)
     }
 }
 
-TEST_F(Playback, PlayOnAnEmptyListSaysSoAndMakesNoPlayer)
+// Without a selected row Play is greyed out and does nothing, on an empty list too.
+TEST_F(Playback, PlayWithNoRowSelectedDoesNothing)
 {
     ui::MessageBoxAnswerer boxes;
     Command(ID_PLAY);
-    ASSERT_EQ(boxes.Seen().size(), 1u);
-    EXPECT_EQ(boxes.Seen()[0].text, "There are no files to play!");
-    EXPECT_EQ(boxes.Seen()[0].caption, "Corvella");
-    EXPECT_EQ(boxes.Seen()[0].owner, nullptr);
-    EXPECT_TRUE(boxes.Seen()[0].hasOk && !boxes.Seen()[0].hasYesNo);
-    EXPECT_EQ(Player(), nullptr);
-}
-
-// The MCI window reports the missing name itself; nothing plays.
-TEST_F(Playback, PlayWithNoRowSelectedMakesAPlayerWithAnEmptyNameThatPlaysNothing)
-{
     AddTone("tone.mp3");
-    ui::MessageBoxAnswerer boxes;
     Command(ID_PLAY);
-    ASSERT_NE(Player(), nullptr);
-    EXPECT_EQ(PlayerFile(), "");
-    Wait(300);
-    EXPECT_NE(Mode(), MCI_MODE_PLAY);
+    EXPECT_TRUE(boxes.Seen().empty());
+    EXPECT_EQ(Player(), nullptr);
 }
 
 TEST_F(Playback, PlayWhileAnotherFilePlaysStartsTheNewOneFromItsBeginning)

@@ -26,6 +26,35 @@ void PressKey(HWND hWnd, UINT vk)
     PumpMessages();
 }
 
+namespace {
+void SetKeyDown(UINT vk, bool down)
+{
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[vk] = down ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+}
+}
+
+ScopedKeyDown::ScopedKeyDown(UINT vk) : vk_(vk)
+{
+    if (vk_)
+        SetKeyDown(vk_, true);
+}
+
+ScopedKeyDown::~ScopedKeyDown()
+{
+    if (vk_)
+        SetKeyDown(vk_, false);
+}
+
+void PressAltKey(HWND hWnd, wchar_t letter)
+{
+    ScopedKeyDown alt(VK_MENU);
+    ::PostMessageW(hWnd, WM_SYSCHAR, letter, 1 | (1 << 29));
+    PumpMessages();
+}
+
 void TypeText(HWND hWnd, const std::string& text)
 {
     ::SetFocus(hWnd);

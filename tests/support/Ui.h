@@ -14,6 +14,20 @@ void PumpMessages();
 
 // A key press on a window: WM_KEYDOWN, WM_CHAR where the key has one, WM_KEYUP; then pumps.
 void PressKey(HWND hWnd, UINT vk);
+// Holds a key (Ctrl, Shift...) down in the thread's keyboard state while it lives, as the key
+// translation and the dialog manager read it; key 0 holds none.
+class ScopedKeyDown {
+public:
+    explicit ScopedKeyDown(UINT vk);
+    ~ScopedKeyDown();
+    ScopedKeyDown(const ScopedKeyDown&) = delete;
+    ScopedKeyDown& operator=(const ScopedKeyDown&) = delete;
+
+private:
+    UINT vk_;
+};
+// A letter typed with Alt held, as the dialog manager gets a label's shortcut (WM_SYSCHAR).
+void PressAltKey(HWND hWnd, wchar_t letter);
 // Replaces a field's text the way a user does: selects it all, then types, character by character.
 void TypeText(HWND hWnd, const std::string& text);
 // A left click at a point in the window's client coordinates, with the cursor moved there first.

@@ -25,15 +25,15 @@ TEST_F(EditCycle, UndoPutsBackWhatWasLoadedAndThenWhatWasSaved)
     AddTaggedFile("song.mp3", FullTag("Loaded"));
     SelectRow(0);
     Type(IDC_TITLE, "Edited");
-    dlg_.m_genreCombo.SetCurSel(3);
+    PickGenre(3);
     Command(ID_ACTION_UNDO);
     EXPECT_EQ(Shown(), FullTagShown("Loaded"));
 
     Type(IDC_TITLE, "Saved");
-    dlg_.m_genreCombo.SetCurSel(3);
+    PickGenre(3);
     Command(ID_FILE_SAVE);
     Type(IDC_TITLE, "Edited again");
-    dlg_.m_genreCombo.SetCurSel(4);
+    PickGenre(4);
     Command(ID_ACTION_UNDO);
     EXPECT_EQ(FieldText(IDC_TITLE), "Saved");
     EXPECT_EQ(GenreShown(), "Dance");
@@ -61,58 +61,62 @@ TEST_F(EditCycle, AClickLoadsItsRowAndAClickBelowTheRowsLoadsNothing)
     EXPECT_EQ(Shown(), FullTagShown("Two"));
 
     Type(IDC_TITLE, "Edited");
+    ui::MessageBoxAnswerer boxes;
     CRect last = RowRect(1);
     ui::Click(list_, CPoint(last.left + 20, last.bottom + 30));
     EXPECT_EQ(FieldText(IDC_TITLE), "Edited");
+    EXPECT_EQ(dlg_.m_fileList.GetNextItem(-1, LVNI_SELECTED), 1);
 
-    // A click on the row already selected loads its file again.
+    // A click on the row being edited keeps the edits; without any it loads the file again.
     ClickRow(1);
-    EXPECT_EQ(Shown(), FullTagShown("Two"));
-}
-
-TEST_F(EditCycle, ChoosingAnotherRowDropsEditsWithoutAsking)
-{
-    AddTaggedFile("one.mp3", FullTag("One"));
-    AddTaggedFile("two.mp3", FullTag("Two"));
-    ClickRow(0);
-    Type(IDC_TITLE, "Edited");
-    ui::MessageBoxAnswerer boxes;
-    ClickRow(1);
-    ClickRow(0);
-    EXPECT_EQ(Shown(), FullTagShown("One"));
+    EXPECT_EQ(FieldText(IDC_TITLE), "Edited");
     EXPECT_TRUE(boxes.Seen().empty());
+    Command(ID_ACTION_UNDO);
+    WriteTaggedFile("two.mp3", FullTag("Two, rewritten"));
+    ClickRow(1);
+    EXPECT_EQ(Shown(), FullTagShown("Two, rewritten"));
 }
 
-// The fields after a too-long one are taken too, the length message comes once, and the tag is saved.
-TEST_F(EditCycle, TooLongTextsReadFromATagAreSavedWholeAfterOneMessage)
+// A title too long for an ID3v1 tag can be corrected: the ID3v2 tag gets it whole, the ID3v1 tag as
+// much as fits. No limit is met while typing and no length message comes.
+TEST_F(EditCycle, LongTextsAreTypedAndSavedWhole)
 {
-    const std::string title(40, 't');
-    const std::string album(35, 'a');
-    const std::string path = AddTaggedFile(
-        "long.mp3", V2TagOf({TextFrame("TIT2", title), TextFrame("TALB", album), TextFrame("TPE1", "Old artist")}));
+    const std::string stored = "Symphony No. 9 in D minr, Op. 125: IV. Presto";
+    const std::string corrected = "Symphony No. 9 in D minor, Op. 125: IV. Presto";
+    const std::string path = AddTaggedFile("long.mp3", V2TagOf({TextFrame("TIT2", stored), TextFrame("TPE1", "Old")}));
     SelectRow(0);
-    EXPECT_EQ(FieldText(IDC_TITLE), title);
-    Type(IDC_ARTIST, "New artist");
-    Type(IDC_COMMENT, "New comment");
+    HWND title = Item(IDC_TITLE);
+    ::SetFocus(title);
+    ::SendMessageW(title, EM_SETSEL, 23, 24);  // the "r" of "minr"
+    for (wchar_t typed : std::wstring(L"or"))
+        ::PostMessageW(title, WM_CHAR, typed, 1);
+    ui::PumpMessages();
+    ASSERT_EQ(FieldText(IDC_TITLE), corrected);
+    std::string comment;
+    while (comment.size() < 300)
+        comment += "A comment of some length. ";
+    comment.resize(300);
+    ui::TypeText(Item(IDC_COMMENT), comment);
+    ASSERT_EQ(FieldText(IDC_COMMENT), comment);
 
     ui::MessageBoxAnswerer boxes;
-    Command(ID_FILE_SAVE);
+    ui::PressKey(Item(IDC_COMMENT), VK_RETURN);
 
-    ASSERT_EQ(boxes.Seen().size(), 1u);
-    EXPECT_EQ(boxes.Seen()[0].text, "Please enter no more than 30 characters.");
+    EXPECT_TRUE(boxes.Seen().empty()) << boxes.Seen()[0].text;
     const fixture::Bytes file = fixture::ReadFile(path);
     const V2Tag v2 = ReadV2(file);
-    EXPECT_EQ(v2.Text("TIT2"), title);
-    EXPECT_EQ(v2.Text("TALB"), album);
-    EXPECT_EQ(v2.Text("TPE1"), "New artist");
-    EXPECT_EQ(v2.Text("COMM"), "New comment");
-    EXPECT_EQ(ReadV1(file).title, title.substr(0, 30));
+    EXPECT_EQ(v2.Text("TIT2"), corrected);
+    EXPECT_EQ(v2.Text("TPE1"), "Old");
+    EXPECT_EQ(v2.Text("COMM"), comment);
+    EXPECT_EQ(ReadV1(file).title, corrected.substr(0, 30));
+    EXPECT_EQ(ReadV1(file).comment, comment.substr(0, 28));
     EXPECT_EQ(BetweenTags(file), Audio());
 }
 
-// Before the first load there is no file to save into; once the loaded file's row has left the list
-// the fields can no longer be told apart from another file's. Save says so and keeps what was typed.
-TEST_F(EditCycle, SaveWithoutTheLoadedFileInTheListAsksToSelectOne)
+// Before the first load there is no file to save into, and once the loaded file's row has left the
+// list the fields can no longer be told apart from another file's: the fields take no typing that a
+// later load would replace, and Save is greyed out and writes nothing.
+TEST_F(EditCycle, WithoutALoadedFileTheFieldsAndSaveAreDisabled)
 {
     const struct {
         const char* how;
@@ -126,6 +130,7 @@ TEST_F(EditCycle, SaveWithoutTheLoadedFileInTheListAsksToSelectOne)
         const fixture::Bytes before = fixture::ReadFile(path);
         if (removal.how != removals[0].how) {
             SelectRow(0);
+            EXPECT_TRUE(::IsWindowEnabled(Item(IDC_TITLE)));
             ui::MessageBoxAnswerer yes(IDYES);
             if (removal.command) {
                 Command(removal.command);
@@ -135,15 +140,14 @@ TEST_F(EditCycle, SaveWithoutTheLoadedFileInTheListAsksToSelectOne)
             }
             ASSERT_EQ(dlg_.m_fileList.GetItemCount(), 0);
         }
-        Type(IDC_TITLE, "Typed");
+        for (int control : {IDC_TITLE, IDC_ARTIST, IDC_ALBUM, IDC_YEAR, IDC_COMMENT, IDC_GENRE})
+            EXPECT_FALSE(::IsWindowEnabled(Item(control))) << control;
+        EXPECT_TRUE(::GetMenuState(::GetMenu(dlg_.m_hWnd), ID_FILE_SAVE, MF_BYCOMMAND) & MF_GRAYED);
 
         ui::MessageBoxAnswerer boxes;
         Command(ID_FILE_SAVE);
-
-        ASSERT_EQ(boxes.Seen().size(), 1u);
-        EXPECT_EQ(boxes.Seen()[0].text, "Select a file in the list before saving.");
+        EXPECT_TRUE(boxes.Seen().empty());
         EXPECT_EQ(fixture::ReadFile(path), before);
-        EXPECT_EQ(FieldText(IDC_TITLE), "Typed");
     }
 }
 
@@ -184,7 +188,9 @@ TEST_F(EditCycle, AFileThatCouldNotBeReadIsNotSavedAndSaysWhy)
         else
             fixture::WriteFile(path, before);
         EXPECT_EQ(fixture::ReadFile(path), before);
+        ui::MessageBoxAnswerer dropTheEdit(IDNO);
         ClickRow(row);
+        ASSERT_EQ(dropTheEdit.Seen().size(), 1u) << "the typed title is asked about before the file is read again";
         EXPECT_EQ(Shown(), FullTagShown("Readable"));
         EXPECT_EQ(ui::WindowText(dlg_.m_statusBar.m_hWnd), hint);
     }
@@ -230,6 +236,8 @@ TEST_F(EditCycle, ASaveThatFailsSaysWhy)
         else
             EXPECT_GT(box.text.size(), prefix.size() + 1) << "no reason given";
         EXPECT_EQ(FieldText(IDC_TITLE), "Typed");
+        EXPECT_EQ(ui::WindowText(dlg_.m_hWnd).substr(0, 1), "*");
+        Command(ID_ACTION_UNDO);
     }
     EXPECT_EQ(fixture::ReadFile(locked), lockedBefore);
     EXPECT_EQ(fixture::ReadFile(refused), refusedBefore);

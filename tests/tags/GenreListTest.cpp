@@ -69,7 +69,7 @@ TEST_F(GenreList, APickedGenreIsWrittenAndNoneRemovesIt)
     for (int entry : {52, kGenreNone}) {
         SCOPED_TRACE(entry);
         SelectRow(0);
-        dlg_.m_genreCombo.SetCurSel(entry);
+        PickGenre(entry);
         Command(ID_FILE_SAVE);
 
         const fixture::Bytes file = fixture::ReadFile(path);

@@ -31,6 +31,8 @@ void ApplyEdit(HWND genreBox, const std::string& line, const std::function<void(
     if (field == "genre") {
         ::SendMessageW(genreBox, CB_SETCURSEL,
                        ::SendMessageW(genreBox, CB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(ToWide(value).c_str())), 0);
+        ::SendMessageW(::GetParent(genreBox), WM_COMMAND, MAKEWPARAM(IDC_GENRE, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(genreBox));
         return;
     }
     for (const auto& [name, control] : kEditableFields)
@@ -60,6 +62,7 @@ TEST_F(RoundTrip, FilesOfTheFolderAreShownSavedUnchangedAndEdited)
         for (std::string line; std::getline(edits, line);)
             ApplyEdit(dlg_.m_genreCombo.m_hWnd, line, [&](int control, const char* text) { Type(control, text); });
         Command(ID_FILE_SAVE);
+        Command(ID_ACTION_UNDO);  // what a refused save left in the fields, which the next row would ask about
     };
     const auto keepCopy = [](const fs::path& file, const char* extension) {
         ::CopyFileA(file.string().c_str(), fs::path(file).replace_extension(extension).string().c_str(), FALSE);

@@ -26,7 +26,7 @@ TEST_F(TagAccess, SaveWritesBothTagsAroundTheUntouchedAudio)
     Type(IDC_ALBUM, "New album");
     Type(IDC_YEAR, "2024");
     Type(IDC_COMMENT, "New comment");
-    dlg_.m_genreCombo.SetCurSel(52);
+    PickGenre(52);
 
     ui::MessageBoxAnswerer boxes;
     Command(ID_TOOLBAR_SAVE);
@@ -68,7 +68,7 @@ TEST_F(TagAccess, AddClickEditAndSaveEndToEnd)
     ASSERT_EQ(Shown(), FullTagShown("Road"));
 
     ui::TypeText(Item(IDC_TITLE), "A title typed in full, 30 chars and more");
-    ui::TypeText(Item(IDC_YEAR), "2026");
+    ui::TypeText(Item(IDC_YEAR), "20267");  // the year stops at four digits
     ui::MessageBoxAnswerer boxes;
     Command(ID_TOOLBAR_SAVE);
     EXPECT_TRUE(boxes.Seen().empty());
@@ -76,7 +76,7 @@ TEST_F(TagAccess, AddClickEditAndSaveEndToEnd)
     const fixture::Bytes file = fixture::ReadFile(path);
     const V2Tag v2 = ReadV2(file);
     const V1Tag v1 = ReadV1(file);
-    EXPECT_EQ(v2.Text("TIT2"), "A title typed in full, 30 char");
+    EXPECT_EQ(v2.Text("TIT2"), "A title typed in full, 30 chars and more");
     EXPECT_EQ(v2.Text("TYER"), "2026");
     EXPECT_EQ(v2.Text("TPE1"), "Road artist");
     EXPECT_EQ(v2.Text("COMM"), "Road comment");

@@ -56,6 +56,12 @@ std::string TagDialogTest::GenreShown() const
     return FromWide(text).Str();
 }
 
+void TagDialogTest::PickGenre(int entry)
+{
+    dlg_.m_genreCombo.SetCurSel(entry);
+    dlg_.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GENRE, CBN_SELCHANGE), reinterpret_cast<LPARAM>(dlg_.m_genreCombo.m_hWnd));
+}
+
 void TagDialogTest::ClickRow(int row)
 {
     CRect rect = RowRect(row);

@@ -25,6 +25,8 @@ protected:
     std::vector<std::string> Shown() const;
     std::string GenreShown() const;
     void Type(int field, const char* text) { ui::SetText(Item(field), text); }
+    // Picks a genre entry as the user does: the box tells the dialog.
+    void PickGenre(int entry);
     void ClickRow(int row);
     void Command(UINT id);
 };

@@ -33,6 +33,7 @@ protected:
         Type(IDC_TITLE, title.c_str());
         ui::MessageBoxAnswerer boxes;
         Command(ID_FILE_SAVE);
+        Command(ID_ACTION_UNDO);  // a save refused leaves the edits, which the next row would ask about
         return boxes.Seen();
     }
 
@@ -260,6 +261,7 @@ TEST_F(TagSafety, FaultsDuringASaveAreReportedAndLeaveTheFileAsItWas)
             ui::MessageBoxAnswerer boxes;
             Command(ID_FILE_SAVE);
 
+            Command(ID_ACTION_UNDO);  // the edits a failed save leaves would be asked about by the next row
             ASSERT_EQ(boxes.Seen().size(), 1u);
             EXPECT_NE(boxes.Seen()[0].text.find("was not saved"), std::string::npos) << boxes.Seen()[0].text;
             if (!fs::exists(file.parent_path()))

@@ -39,6 +39,8 @@ public:
 
 protected:
     void OnHundred() { calls.push_back("command"); }
+    void OnChildChange() { calls.push_back("change"); }
+    void OnRangeChange(UINT id) { calls.push_back("change " + std::to_string(id)); }
     void OnChildClick(NMHDR*, LRESULT*) { calls.push_back("click"); }
     void OnChildDoubleClick(NMHDR*, LRESULT*) { calls.push_back("dblclk"); }
     LRESULT OnThrow(WPARAM, LPARAM) { throw std::runtime_error("handler failed"); }
@@ -48,6 +50,8 @@ protected:
 
 BEGIN_MESSAGE_MAP(CRecordingParent, CWnd)
     ON_COMMAND(kCommand, OnHundred)
+    ON_CONTROL(EN_CHANGE, kChildId, OnChildChange)
+    ON_CONTROL_RANGE(EN_CHANGE, kChildId + 1, kChildId + 3, OnRangeChange)
     ON_NOTIFY(NM_CLICK, kChildId, OnChildClick)
     ON_NOTIFY(NM_DBLCLK, kChildId, OnChildDoubleClick)
     ON_MESSAGE(kThrow, OnThrow)
@@ -83,6 +87,16 @@ TEST_F(MessageMap, CommandsFromMenusAndButtonsReachTheHandlerButOtherControlCode
     parent_.SendMessage(WM_COMMAND, MAKEWPARAM(kCommand, EN_CHANGE), reinterpret_cast<LPARAM>(child_.m_hWnd));
     parent_.SendMessage(WM_COMMAND, MAKEWPARAM(kCommand + 1, 0), 0);
     EXPECT_EQ(parent_.calls, (std::vector<std::string>{"command", "command", "command"}));
+}
+
+TEST_F(MessageMap, ControlNotificationsReachTheHandlerOfTheirIdAndCode)
+{
+    const LPARAM control = reinterpret_cast<LPARAM>(child_.m_hWnd);
+    for (UINT id : {kChildId, kChildId + 1, kChildId + 3, kChildId + 4})
+        parent_.SendMessage(WM_COMMAND, MAKEWPARAM(id, EN_CHANGE), control);
+    parent_.SendMessage(WM_COMMAND, MAKEWPARAM(kChildId, EN_UPDATE), control);
+    parent_.SendMessage(WM_COMMAND, MAKEWPARAM(kChildId, EN_CHANGE), 0);  // no control: a menu's id
+    EXPECT_EQ(parent_.calls, (std::vector<std::string>{"change", "change 6", "change 8"}));
 }
 
 TEST_F(MessageMap, TheControlThatSentANotificationHandlesItFirst)
