@@ -88,10 +88,10 @@ BOOL CMainDlg::OnInitDialog()
     SetUpFileListColumn();
     ShowStatusHint();
     FillGenreCombo();
-    m_genreCombo.SetCurSel(0);
     m_hPlayerWnd = nullptr;
     RecordTemplateLayout();
-    UpdateCommandStates();
+    ShowFields();
+    m_genreCombo.SetCurSel(0);
     return TRUE;
 }
 

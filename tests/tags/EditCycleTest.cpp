@@ -109,7 +109,9 @@ TEST_F(EditCycle, LongTextsAreTypedAndSavedWhole)
     EXPECT_EQ(v2.Text("TPE1"), "Old");
     EXPECT_EQ(v2.Text("COMM"), comment);
     EXPECT_EQ(ReadV1(file).title, corrected.substr(0, 30));
-    EXPECT_EQ(ReadV1(file).comment, comment.substr(0, 28));
+    std::string v1Comment = comment.substr(0, 28);
+    v1Comment.erase(v1Comment.find_last_not_of(' ') + 1);  // the short tag's padding is not text
+    EXPECT_EQ(ReadV1(file).comment, v1Comment);
     EXPECT_EQ(BetweenTags(file), Audio());
 }
 
@@ -177,11 +179,13 @@ TEST_F(EditCycle, AFileThatCouldNotBeReadIsNotSavedAndSaysWhy)
         EXPECT_EQ(ui::WindowText(dlg_.m_statusBar.m_hWnd), reason);
 
         Type(IDC_TITLE, "Typed");
-        ui::MessageBoxAnswerer boxes;
-        Command(ID_FILE_SAVE);
-        ASSERT_EQ(boxes.Seen().size(), 1u);
-        EXPECT_EQ(boxes.Seen()[0].text, reason + " Its tag was not saved; select the file again once it can be read.");
-        EXPECT_EQ(FieldText(IDC_TITLE), "Typed");
+        {
+            ui::MessageBoxAnswerer boxes;
+            Command(ID_FILE_SAVE);
+            ASSERT_EQ(boxes.Seen().size(), 1u);
+            EXPECT_EQ(boxes.Seen()[0].text, reason + " Its tag was not saved; select the file again once it can be read.");
+            EXPECT_EQ(FieldText(IDC_TITLE), "Typed");
+        }
 
         if (locked != INVALID_HANDLE_VALUE)
             ::CloseHandle(locked);

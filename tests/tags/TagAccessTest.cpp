@@ -369,6 +369,7 @@ TEST_F(TagAccess, OnlyMp3FilesGetATag)
             ASSERT_EQ(boxes.Seen().size(), 1u);
             EXPECT_EQ(boxes.Seen()[0].text, path + " is not an MP3 file; its tag was not saved.");
             EXPECT_EQ(FieldText(IDC_TITLE), "Typed");
+            Command(ID_ACTION_UNDO);  // the edit that could not be saved is dropped by choice
         }
     }
 }
