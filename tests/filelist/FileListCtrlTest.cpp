@@ -131,10 +131,12 @@ TEST_F(FileList, DeleteRemovesTheSelectedRowAsRemoveFileDoesAndNothingWithoutASe
     EXPECT_EQ(boxes.Seen()[0].text, "Would you like to remove selected files from the list?");
 }
 
-// Tab and Shift+Tab go on to the fields; Enter and Esc stay in the list and end nothing.
+// Tab and Shift+Tab go on to the fields (which take typing once a file is loaded); Enter and Esc
+// stay in the list and end nothing.
 TEST_F(FileList, KeepsEnterAndEscapeForItselfAndTabLeavesIt)
 {
     AddFiles(1);
+    SelectRow(0);
     const struct {
         UINT key;
         bool shift;
